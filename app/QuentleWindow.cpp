@@ -1,0 +1,196 @@
+// QuentleWindow: lays out the menu bar, the container view and the OpenGL
+// view, builds the menus and keeps the view's direct mode in step with the
+// window. It must never handle a menu command: the view (or the application,
+// for "Quit") receives them all.
+#include "QuentleWindow.h"
+
+#include "ObjectView.h"
+
+#include <Application.h>
+#include <GLView.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <Message.h>
+
+#include <cmath>
+
+namespace {
+
+struct OptionItem
+{
+	const char* label;
+	uint32 command;
+	bool startsMarked; // the view's flag starts with the same value
+};
+
+constexpr OptionItem kOptionItems[] = {
+    {"Perspective", ObjectView::kTogglePerspective, false},
+    {"FPS Display", ObjectView::kToggleFps, true},
+    {"Filled polygons", ObjectView::kToggleFilled, true},
+    {"Lighting", ObjectView::kToggleLighting, true},
+    {"Backface culling", ObjectView::kToggleCulling, true},
+    {"Z-buffered", ObjectView::kToggleZBuffer, true},
+    {"Gouraud shading", ObjectView::kToggleGouraud, true},
+    {"Fog", ObjectView::kToggleFog, false},
+};
+
+// Light colour codes follow the rows of the lights table, so "Blue" (4)
+// comes before "Red" (3) in the menu.
+constexpr int32 kLightOff = 0;
+struct LightColorItem
+{
+	const char* label;
+	int32 color;
+};
+constexpr LightColorItem kLightColorItems[] = {
+    {"White", 1}, {"Yellow", 2}, {"Blue", 4}, {"Red", 3}, {"Green", 5},
+};
+
+// The start marks match the lights the view switches on when it is attached.
+struct LightSubmenu
+{
+	const char* label;
+	int32 number;
+	int32 startColor;
+};
+constexpr LightSubmenu kLightSubmenus[] = {
+    {"Upper center", 1, 1},
+    {"Lower left", 2, 4},
+    {"Right", 3, kLightOff},
+};
+
+// The OpenGL view: RGB colour, double-buffered, with a depth buffer.
+constexpr uint32 kGLOptions = BGL_RGB | BGL_DOUBLE | BGL_DEPTH;
+
+} // namespace
+
+QuentleWindow::QuentleWindow(BRect frame, const char* title, window_type type, uint32 flags)
+    : BDirectWindow(frame, title, type, flags, B_CURRENT_WORKSPACE), objectView(nullptr)
+{
+	Lock();
+
+	BRect barFrame = Bounds();
+	barFrame.bottom = barFrame.top + 14;
+	BMenuBar* menuBar = new BMenuBar(barFrame, "main menu", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
+	                                 B_ITEMS_IN_ROW, true);
+	BMenu* fileMenu = new BMenu("File", B_ITEMS_IN_COLUMN);
+	menuBar->AddItem(fileMenu);
+	AddChild(menuBar);
+	menuBar->ResizeToPreferred();
+
+	BRect containerFrame = Bounds();
+	containerFrame.top = menuBar->Bounds().bottom + 1;
+	BView* container = new BView(containerFrame, "subview", B_FOLLOW_ALL, 0);
+	AddChild(container);
+
+	objectView = new ObjectView(container->Bounds(), "objectView", B_FOLLOW_ALL, kGLOptions);
+	container->AddChild(objectView);
+
+	// The menus are filled only now, because nearly every item is aimed at
+	// the view.
+	FillFileMenu(fileMenu);
+	AddOptionsMenu(menuBar);
+	AddLightsMenu(menuBar);
+	SetSizeLimitsBelow(menuBar);
+
+	Unlock();
+}
+
+QuentleWindow::~QuentleWindow() = default;
+
+void QuentleWindow::FillFileMenu(BMenu* fileMenu)
+{
+	BMenuItem* addItem =
+	    new BMenuItem("Add a quentle", new BMessage(ObjectView::kAddModel), 'N', 0);
+	fileMenu->AddItem(addItem);
+	addItem->SetTarget(objectView);
+
+	fileMenu->AddSeparatorItem();
+
+	BMenuItem* quitItem = new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q', 0);
+	fileMenu->AddItem(quitItem);
+	quitItem->SetTarget(be_app);
+}
+
+void QuentleWindow::AddOptionsMenu(BMenuBar* menuBar)
+{
+	BMenu* optionsMenu = new BMenu("Options", B_ITEMS_IN_COLUMN);
+	menuBar->AddItem(optionsMenu);
+
+	BMessage message;
+	for (const OptionItem& option : kOptionItems) {
+		message.what = option.command;
+		AddViewItem(optionsMenu, option.label, message, option.startsMarked);
+	}
+}
+
+void QuentleWindow::AddLightsMenu(BMenuBar* menuBar)
+{
+	BMenu* lightsMenu = new BMenu("Lights", B_ITEMS_IN_COLUMN);
+	menuBar->AddItem(lightsMenu);
+	for (const LightSubmenu& light : kLightSubmenus)
+		AddLightSubmenu(lightsMenu, light.label, light.number, light.startColor);
+}
+
+void QuentleWindow::AddLightSubmenu(BMenu* lightsMenu, const char* label, int32 number,
+                                    int32 startColor)
+{
+	BMenu* submenu = new BMenu(label, B_ITEMS_IN_COLUMN);
+	lightsMenu->AddItem(submenu);
+	submenu->Superitem()->SetTarget(objectView);
+
+	// Every entry gets its own copy of this message, "num" first, then
+	// "color", which changes from entry to entry.
+	BMessage message(ObjectView::kSetLight);
+	message.AddInt32("num", number);
+	message.AddInt32("color", kLightOff);
+	AddViewItem(submenu, "Off", message, startColor == kLightOff);
+
+	submenu->AddSeparatorItem();
+
+	for (const LightColorItem& entry : kLightColorItems) {
+		message.ReplaceInt32("color", entry.color);
+		AddViewItem(submenu, entry.label, message, entry.color == startColor);
+	}
+}
+
+// An item aimed at the view, with its own copy of the message.
+void QuentleWindow::AddViewItem(BMenu* menu, const char* label, const BMessage& message,
+                                bool marked)
+{
+	BMenuItem* item = new BMenuItem(label, new BMessage(message));
+	menu->AddItem(item);
+	item->SetTarget(objectView);
+	item->SetMarked(marked);
+}
+
+// The window may shrink to a 32-pixel square of view below the menu bar and
+// grow to 1024 pixels either way.
+void QuentleWindow::SetSizeLimitsBelow(BMenuBar* menuBar)
+{
+	BRect barBounds = menuBar->Bounds();
+	int32 barHeight = int32(std::ceil(barBounds.bottom - barBounds.top)) + 1;
+	SetSizeLimits(32.0f, 1024.0f, float(barHeight + 32), float(barHeight + 1024));
+}
+
+void QuentleWindow::MessageReceived(BMessage* message)
+{
+	BDirectWindow::MessageReceived(message);
+}
+
+// Closing the window ends the whole program.
+bool QuentleWindow::QuitRequested()
+{
+	objectView->EnableDirectMode(false);
+	be_app->PostMessage(B_QUIT_REQUESTED);
+	return true;
+}
+
+void QuentleWindow::DirectConnected(direct_buffer_info* info)
+{
+	if (objectView == nullptr)
+		return;
+	objectView->DirectConnected(info);
+	objectView->EnableDirectMode(true);
+}

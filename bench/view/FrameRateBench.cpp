@@ -1,0 +1,172 @@
+// Frames per second of the view with 1, 8 and 31 copies of the default model
+// in a 296 x 290 view, against a bare OpenGL loop that draws the same strips
+// with the same lights and materials, one after the other in the same run.
+// The bare loop has no render thread, no passes, no locks of the view, no
+// option state and no counter: the ratio is what all of that costs.
+#include <FindDirectory.h>
+#include <GLView.h>
+#include <Window.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "BenchApplication.h"
+#include "CountingView.h"
+#include "Tables.h"
+#include "TriangleObject.h"
+
+namespace {
+
+constexpr float kWidth = 296;
+constexpr float kHeight = 290;
+constexpr bigtime_t kWarmUp = 500000;
+constexpr bigtime_t kMeasure = 1500000;
+// Bare loop and view take turns, round by round, so that a change in the
+// machine's load meets both; the ratio is the median of the rounds' ratios.
+constexpr int kRounds = 5;
+constexpr double kTarget = 0.97;
+
+struct Rate
+{
+	long frames = 0;
+	bigtime_t time = 0;
+
+	double perSecond() const { return time > 0 ? frames * 1e6 / time : 0; }
+};
+
+double viewRate(int copies)
+{
+	CountingView* view = new CountingView(BRect(0, 0, kWidth, kHeight));
+	for (int i = 1; i < copies; i++)
+		view->objectList.AddItem(new TriangleObject(view, quentlePath));
+	BWindow* window = showInWindow(view, kWidth, kHeight);
+	view->EnableDirectMode(true);
+	snooze(kWarmUp);
+	const long startFrames = view->frames;
+	const bigtime_t start = system_time();
+	snooze(kMeasure);
+	Rate rate{view->frames - startFrames, system_time() - start};
+	window->Lock();
+	window->Quit();
+	return rate.perSecond();
+}
+
+void colourLight(GLenum light, int colour)
+{
+	const GLfloat ambient[4] = {lights[colour][0][0], lights[colour][0][1], lights[colour][0][2],
+	                            1};
+	const GLfloat diffuse[4] = {lights[colour][1][0], lights[colour][1][1], lights[colour][1][2],
+	                            1};
+	const GLfloat specular[4] = {lights[colour][2][0], lights[colour][2][1], lights[colour][2][2],
+	                             1};
+	glEnable(light);
+	glLightfv(light, GL_SPECULAR, specular);
+	glLightfv(light, GL_DIFFUSE, diffuse);
+	glLightfv(light, GL_AMBIENT, ambient);
+}
+
+// The OpenGL state the view draws its frames with, set once.
+void setUpLikeTheView()
+{
+	glEnable(GL_DITHER);
+	glEnable(GL_CULL_FACE);
+	glCullFace(GL_BACK);
+	glDepthFunc(GL_LESS);
+	glEnable(GL_DEPTH_TEST);
+	glShadeModel(GL_SMOOTH);
+	const GLfloat upperCenter[4] = {0, 3, 3, 0};
+	const GLfloat lowerLeft[4] = {-3, -3, 3, 0};
+	glLightfv(GL_LIGHT0, GL_POSITION, upperCenter);
+	glLightfv(GL_LIGHT1, GL_POSITION, lowerLeft);
+	colourLight(GL_LIGHT0, 1);
+	colourLight(GL_LIGHT1, 4);
+	glFrontFace(GL_CW);
+	glEnable(GL_LIGHTING);
+	glEnable(GL_NORMALIZE);
+	glMaterialf(GL_FRONT, GL_SHININESS, 76.8);
+	glClearColor(0, 0, 0, 1);
+	glViewport(0, 0, GLsizei(kWidth) + 1, GLsizei(kHeight) + 1);
+	glMatrixMode(GL_PROJECTION);
+	glLoadIdentity();
+	glOrtho(-1, 1, -1, 1, -30, 30);
+	glMatrixMode(GL_MODELVIEW);
+	glLoadIdentity();
+}
+
+double bareRate(int copies)
+{
+	BGLView* view = new BGLView(BRect(0, 0, kWidth, kHeight), "bare view", B_FOLLOW_ALL, 0,
+	                            BGL_RGB | BGL_DEPTH | BGL_DOUBLE);
+	BWindow* window = showInWindow(view, kWidth, kHeight);
+	view->EnableDirectMode(true);
+	std::vector<TriangleObject*> objects;
+	for (int i = 0; i < copies; i++)
+		objects.push_back(new TriangleObject(nullptr, quentlePath));
+	view->LockGL();
+	setUpLikeTheView();
+	view->UnlockGL();
+
+	Rate rate;
+	const bigtime_t measureFrom = system_time() + kWarmUp;
+	const bigtime_t end = measureFrom + kMeasure;
+	for (bigtime_t now = system_time(); now < end; now = system_time()) {
+		view->LockGL();
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+		for (TriangleObject* object : objects) {
+			object->SpinIt();
+			object->Draw(false, nullptr);
+		}
+		view->SwapBuffers();
+		view->UnlockGL();
+		if (now >= measureFrom)
+			rate.frames++;
+	}
+	rate.time = kMeasure;
+	for (TriangleObject* object : objects)
+		delete object;
+	window->Lock();
+	window->Quit();
+	return rate.perSecond();
+}
+
+int bench()
+{
+	// The view's constructor fills quentlePath; the bare loop needs it first.
+	char etc[1024] = "";
+	find_directory(B_SYSTEM_ETC_DIRECTORY, -1, false, etc, sizeof etc);
+	std::snprintf(quentlePath, sizeof quentlePath, "%s/quentle.data", etc);
+
+	std::printf("frame rate, %g x %g view, %d rounds of %.1f s each\n", kWidth, kHeight, kRounds,
+	            kMeasure / 1e6);
+	std::printf("%8s %12s %12s %8s %8s\n", "copies", "bare fps", "view fps", "median ratio",
+	            "target");
+	bool met = true;
+	for (int copies : {1, 8, 31}) {
+		double bare = 0;
+		double view = 0;
+		std::vector<double> ratios;
+		for (int round = 0; round < kRounds; round++) {
+			const double bareRound = bareRate(copies);
+			const double viewRound = viewRate(copies);
+			bare += bareRound / kRounds;
+			view += viewRound / kRounds;
+			ratios.push_back(viewRound / bareRound);
+		}
+		std::sort(ratios.begin(), ratios.end());
+		const double ratio = ratios[kRounds / 2];
+		met = met && ratio >= kTarget;
+		std::printf("%8d %12.1f %12.1f %8.3f %8s\n", copies, bare, view, ratio,
+		            ratio >= kTarget ? ">= 0.97" : "MISSED");
+		std::fflush(stdout);
+	}
+	return met ? 0 : 1;
+}
+
+} // namespace
+
+int main()
+{
+	BenchApplication application(bench);
+	return application.RunBench();
+}

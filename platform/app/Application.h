@@ -1,0 +1,94 @@
+// Application.h: the application object. Its Run, called on the main thread,
+// runs the desktop's event loop there (the GUI thread) and dispatches the
+// application's own messages between events. Every window has its own looper
+// thread; the GUI thread never waits for one of them.
+#ifndef _APPLICATION_H
+#define _APPLICATION_H
+
+#include <Looper.h>
+
+class BWindow;
+
+// Launch flags, as the executable states them.
+enum : uint32 {
+	B_SINGLE_LAUNCH = 0x0,   // one instance per user and display
+	B_MULTIPLE_LAUNCH = 0x1,
+	B_EXCLUSIVE_LAUNCH = 0x2,
+	B_LAUNCH_MASK = 0x3,
+	B_BACKGROUND_APP = 0x4,
+	B_ARGV_ONLY = 0x8,
+};
+
+// Kinds of release.
+enum : uint32 {
+	B_APPV_DEVELOPMENT = 0,
+	B_APPV_ALPHA = 1,
+	B_APPV_BETA = 2,
+	B_APPV_GAMMA = 3,
+	B_APPV_GOLDEN_MASTER = 4,
+	B_APPV_FINAL = 5,
+};
+
+struct version_info {
+	uint32 major;
+	uint32 middle;
+	uint32 minor;
+	uint32 variety;
+	uint32 internal;
+	char short_info[64];
+	char long_info[256];
+};
+
+// What the executable says about itself: the stand-in for the resources that
+// other systems attach to a program file. A program defines be_app_resources
+// once; the kit's own weak default (no signature, multiple launch) serves
+// programs that do not.
+struct app_resources {
+	const char* signature;
+	uint32 flags;
+	version_info version;
+	const char* iconName; // in the desktop's icon theme
+};
+extern const app_resources be_app_resources;
+
+class BApplication : public BLooper {
+public:
+	// With B_SINGLE_LAUNCH and another instance of the same signature running
+	// for this user on this display, the constructor brings that instance's
+	// window to the front and ends this process with status 0.
+	explicit BApplication(const char* signature);
+	virtual ~BApplication();
+
+	// Runs the event loop on the calling thread until the application quits
+	// and every window is gone.
+	thread_id Run() override;
+	// Ends Run once every window has gone.
+	void Quit() override;
+	// Asks every window, each on its own thread, whether it may close, and
+	// quits those that agree. Default: true when all of them agreed.
+	bool QuitRequested() override;
+	void MessageReceived(BMessage* message) override;
+	void DispatchMessage(BMessage* message, BHandler* handler) override;
+
+	virtual void ReadyToRun();
+
+	const char* Signature() const;
+	int32 CountWindows() const;
+	BWindow* WindowAt(int32 index) const;
+
+private:
+	friend class BWindow;
+	struct Private;
+
+	// Every window registers itself for the application's lifetime, from its
+	// constructor to the end of its destructor.
+	void AddWindow(BWindow* window);
+	void RemoveWindow(BWindow* window);
+	void QuitIfDone();
+
+	Private* fPrivate;
+};
+
+extern BApplication* be_app;
+
+#endif

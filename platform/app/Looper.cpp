@@ -1,0 +1,266 @@
+// BLooper: a queue, a lock and (once Run) a thread that takes messages off the
+// queue one at a time and dispatches each with the lock held. Posting never
+// touches the lock; the loop never holds the queue's mutex while it
+// dispatches.
+#include <Looper.h>
+
+#include "MessageQueue.h"
+
+#include <Message.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+using BPrivate::MessageQueue;
+
+BLooper::BLooper(const char* name, int32 priority)
+    : BHandler(name), fQueue(std::make_shared<MessageQueue>()), fCurrentMessage(nullptr),
+      fDispatcher(-1), fThread(-1), fPriority(priority), fQuitState(QuitState::kRunning)
+{
+	fLooper = this;
+}
+
+// Runs on the thread that ends the looper: its own after a Quit from inside,
+// the quitting thread after a Quit from outside, or whoever deletes a looper
+// that never ran. No other thread may still be using it.
+BLooper::~BLooper()
+{
+	fQueue->Close();
+	fLock.Lock();
+	for (BHandler* handler : fHandlers)
+		handler->fLooper = nullptr;
+	fHandlers.clear();
+	UnlockFully();
+}
+
+thread_id BLooper::Run()
+{
+	if (fThread >= 0)
+		return B_ERROR;
+	const char* name = Name()[0] != '\0' ? Name() : "looper";
+	thread_id thread = spawn_thread(LoopEntry, name, fPriority, this);
+	if (thread < 0)
+		return thread;
+	fThread = thread;
+	UnlockFully();
+	resume_thread(thread);
+	return thread;
+}
+
+status_t BLooper::LoopEntry(void* looper)
+{
+	static_cast<BLooper*>(looper)->Loop();
+	return B_OK;
+}
+
+void BLooper::Loop()
+{
+	MessageQueue::Entry entry;
+	while (fQueue->Pop(&entry)) {
+		Lock();
+		// Another thread's Quit got the lock first: it deletes the looper
+		// once this thread has gone.
+		if (fQuitState != QuitState::kRunning) {
+			Unlock();
+			return;
+		}
+		DispatchEntry(entry.message.get(), entry.handler);
+		entry.message.reset();
+		if (fQuitState == QuitState::kQuitFromInside) {
+			delete this;
+			return;
+		}
+		Unlock();
+	}
+}
+
+void BLooper::DispatchQueued()
+{
+	for (MessageQueue::Entry& entry : fQueue->TakeAll()) {
+		Lock();
+		bool running = fQuitState == QuitState::kRunning;
+		if (running)
+			DispatchEntry(entry.message.get(), entry.handler);
+		Unlock();
+		if (!running)
+			return;
+	}
+}
+
+void BLooper::DispatchEntry(BMessage* message, BHandler* handler)
+{
+	if (!OwnsHandler(handler)) {
+		std::fprintf(stderr, "BLooper \"%s\": dropped message 0x%08x for a handler that has left\n",
+		             Name(), message->what);
+		return;
+	}
+	BMessage* outerMessage = fCurrentMessage;
+	thread_id outerDispatcher = fDispatcher.exchange(find_thread(nullptr));
+	fCurrentMessage = message;
+	DispatchMessage(message, handler);
+	fCurrentMessage = outerMessage;
+	fDispatcher = outerDispatcher;
+}
+
+void BLooper::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	if (message == nullptr)
+		return;
+	if (handler == nullptr)
+		handler = this;
+	if (message->what == B_QUIT_REQUESTED && handler == this) {
+		if (QuitRequested())
+			Quit();
+		return;
+	}
+	handler->MessageReceived(message);
+}
+
+void BLooper::Quit()
+{
+	if (OnDispatchingThread()) {
+		QuitState running = QuitState::kRunning;
+		fQuitState.compare_exchange_strong(running, QuitState::kQuitFromInside);
+		return;
+	}
+	QuitFromOutside();
+}
+
+void BLooper::QuitFromOutside()
+{
+	if (!IsLocked())
+		Lock();
+	QuitState running = QuitState::kRunning;
+	if (!fQuitState.compare_exchange_strong(running, QuitState::kQuitFromOutside)) {
+		// Someone else is ending the looper already and will delete it.
+		UnlockFully();
+		return;
+	}
+	fQueue->Close();
+	thread_id thread = fThread;
+	if (thread >= 0) {
+		int32 holds = UnlockFully();
+		wait_for_thread(thread, nullptr);
+		Relock(holds);
+	}
+	delete this;
+}
+
+bool BLooper::QuitRequested()
+{
+	return true;
+}
+
+status_t BLooper::PostMessage(uint32 what)
+{
+	BMessage message(what);
+	return PostMessage(&message);
+}
+
+status_t BLooper::PostMessage(BMessage* message, BHandler* handler)
+{
+	if (message == nullptr)
+		return B_BAD_VALUE;
+	BHandler* target = handler != nullptr ? handler : this;
+	if (target->Looper() != this)
+		return B_BAD_VALUE;
+	std::unique_ptr<BMessage> copy;
+	try {
+		copy = std::make_unique<BMessage>(*message);
+	} catch (const std::bad_alloc&) {
+		return B_NO_MEMORY;
+	}
+	return fQueue->Push(std::move(copy), target) ? B_OK : B_ERROR;
+}
+
+BMessage* BLooper::CurrentMessage() const
+{
+	return OnDispatchingThread() ? fCurrentMessage : nullptr;
+}
+
+bool BLooper::Lock()
+{
+	return fLock.Lock();
+}
+
+void BLooper::Unlock()
+{
+	fLock.Unlock();
+}
+
+bool BLooper::IsLocked() const
+{
+	return fLock.IsLocked();
+}
+
+void BLooper::AddHandler(BHandler* handler)
+{
+	if (handler == nullptr)
+		return;
+	if (handler->Looper() != nullptr) {
+		if (handler->Looper() != this)
+			std::fprintf(stderr, "BLooper \"%s\": handler \"%s\" belongs to another looper\n",
+			             Name(), handler->Name());
+		return;
+	}
+	Lock();
+	fHandlers.push_back(handler);
+	handler->fLooper = this;
+	Unlock();
+}
+
+bool BLooper::RemoveHandler(BHandler* handler)
+{
+	if (handler == nullptr || handler == this)
+		return false;
+	Lock();
+	auto found = std::find(fHandlers.begin(), fHandlers.end(), handler);
+	bool removed = found != fHandlers.end();
+	if (removed) {
+		fHandlers.erase(found);
+		handler->fLooper = nullptr;
+	}
+	Unlock();
+	return removed;
+}
+
+thread_id BLooper::Thread() const
+{
+	return fThread;
+}
+
+BPrivate::MessageQueue* BLooper::Queue() const
+{
+	return fQueue.get();
+}
+
+std::shared_ptr<BPrivate::MessageQueue> BLooper::SharedQueue() const
+{
+	return fQueue;
+}
+
+bool BLooper::OwnsHandler(BHandler* handler) const
+{
+	return handler == this ||
+	       std::find(fHandlers.begin(), fHandlers.end(), handler) != fHandlers.end();
+}
+
+bool BLooper::OnDispatchingThread() const
+{
+	return fDispatcher == find_thread(nullptr);
+}
+
+int32 BLooper::UnlockFully()
+{
+	int32 holds = 0;
+	for (; IsLocked(); holds++)
+		Unlock();
+	return holds;
+}
+
+void BLooper::Relock(int32 holds)
+{
+	for (int32 i = 0; i < holds; i++)
+		Lock();
+}

@@ -1,0 +1,109 @@
+// Looper.h: a thread of its own with a message queue. The looper's lock is
+// recursive; the looper's thread holds it while it dispatches a message, so
+// code that runs in a hook may assume the looper is locked.
+//
+// Lock order: a looper's lock before a view's GL lock; never the other way.
+#ifndef _LOOPER_H
+#define _LOOPER_H
+
+#include <Handler.h>
+#include <Locker.h>
+#include <OS.h>
+#include <SupportDefs.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class BMessage;
+
+namespace BPrivate {
+class MessageQueue;
+}
+
+class BLooper : public BHandler {
+public:
+	explicit BLooper(const char* name = nullptr, int32 priority = B_NORMAL_PRIORITY);
+	virtual ~BLooper();
+
+	// Starts the looper's thread, named after the looper, and returns its id
+	// (B_ERROR when it runs already). The caller's lock on the looper, if
+	// any, is handed over to the new thread.
+	virtual thread_id Run();
+	// From the thread dispatching the looper's message: stops the loop and
+	// deletes the looper once the current message is handled. From another
+	// thread (which should hold the lock; it is taken if not): stops the
+	// loop, lets go of the lock until the looper's thread has ended, takes it
+	// back and deletes the looper, so its destructors run locked.
+	virtual void Quit();
+	// The answer to B_QUIT_REQUESTED: true lets the looper quit. Default: true.
+	virtual bool QuitRequested();
+
+	// Copies the message into the queue; any thread may post. Without a
+	// handler the looper itself receives it. Never blocks on the lock.
+	// B_BAD_VALUE for a handler of another looper, B_ERROR once quitting.
+	status_t PostMessage(uint32 what);
+	status_t PostMessage(BMessage* message, BHandler* handler = nullptr);
+
+	// Delivers one message; the base class handles B_QUIT_REQUESTED
+	// (QuitRequested, then Quit) and hands everything else to the handler's
+	// MessageReceived.
+	virtual void DispatchMessage(BMessage* message, BHandler* handler);
+	// The message being dispatched right now by the calling thread; null on
+	// every other thread.
+	BMessage* CurrentMessage() const;
+
+	bool Lock();
+	void Unlock();
+	// True while the calling thread holds the lock.
+	bool IsLocked() const;
+
+	void AddHandler(BHandler* handler);
+	bool RemoveHandler(BHandler* handler);
+	thread_id Thread() const;
+
+protected:
+	// For kit classes whose loop is not a plain queue (the application).
+	BPrivate::MessageQueue* Queue() const;
+	// For a poster that may outlive the looper (the desktop's side of a
+	// window): the queue stays alive while it is held, and once the looper is
+	// gone every push fails instead of touching freed memory.
+	std::shared_ptr<BPrivate::MessageQueue> SharedQueue() const;
+	// Takes every message queued now and dispatches each with the looper
+	// locked and CurrentMessage set, on the calling thread. When a message
+	// makes the looper quit, the rest are dropped and deleting the looper is
+	// left to the caller.
+	void DispatchQueued();
+
+private:
+	friend class BApplication;
+	enum class QuitState { kRunning, kQuitFromInside, kQuitFromOutside };
+
+	static status_t LoopEntry(void* looper);
+	void Loop();
+	void DispatchEntry(BMessage* message, BHandler* handler);
+	bool OwnsHandler(BHandler* handler) const;
+	bool OnDispatchingThread() const;
+	void QuitFromOutside();
+	int32 UnlockFully();
+	void Relock(int32 holds);
+
+	// The looper's lock: held by the dispatching thread around every message,
+	// and by whoever else calls Lock. Guards fHandlers, the handlers' hooks and
+	// whatever those hooks share. Order: before a view's GL lock, before any
+	// lock a hook takes and before the queue's mutex (a hook may post); a
+	// thread that holds the queue's mutex takes nothing else.
+	BLocker fLock;
+	std::shared_ptr<BPrivate::MessageQueue> fQueue; // has its own mutex; closed by ~BLooper
+	std::vector<BHandler*> fHandlers;               // guarded by fLock
+	// The message being dispatched, written and read only by the thread in
+	// fDispatcher (the thread now dispatching, or -1).
+	BMessage* fCurrentMessage;
+	std::atomic<thread_id> fDispatcher;
+	// The looper's own thread, started by Run; -1 before.
+	std::atomic<thread_id> fThread;
+	int32 fPriority;
+	std::atomic<QuitState> fQuitState;
+};
+
+#endif

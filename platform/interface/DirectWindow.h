@@ -1,0 +1,50 @@
+// DirectWindow.h: a window that tells its views when their area on screen
+// starts, changes or stops being visible, so they may draw to it directly.
+#ifndef _DIRECT_WINDOW_H
+#define _DIRECT_WINDOW_H
+
+#include <Window.h>
+
+enum direct_buffer_state : uint32 {
+	B_DIRECT_MODE_MASK = 15,
+	B_DIRECT_START = 0,
+	B_DIRECT_STOP = 1,
+	B_DIRECT_MODIFY = 2,
+	B_CLIPPING_MODIFIED = 16,
+	B_BUFFER_RESIZED = 32,
+	B_BUFFER_MOVED = 64,
+	B_BUFFER_RESET = 128,
+};
+
+struct clipping_rect {
+	int32 left;
+	int32 top;
+	int32 right;
+	int32 bottom;
+};
+
+struct direct_buffer_info {
+	direct_buffer_state buffer_state;
+	clipping_rect window_bounds; // the content area on screen
+	clipping_rect clip_bounds;
+	uint32 clip_list_count;
+	clipping_rect clip_list[1];
+};
+
+class BDirectWindow : public BWindow {
+public:
+	BDirectWindow(BRect frame, const char* title, window_type type, uint32 flags,
+	              uint32 workspace = B_CURRENT_WORKSPACE);
+	virtual ~BDirectWindow();
+
+	// Called on the window's thread when the visible area starts (the window is
+	// shown), changes (moved, resized, uncovered) or stops (hidden, closing).
+	virtual void DirectConnected(direct_buffer_info* info);
+
+	void DispatchMessage(BMessage* message, BHandler* handler) override;
+
+private:
+	bool fConnected; // DirectConnected last reported a visible area; window lock
+};
+
+#endif

@@ -1,0 +1,20 @@
+// modifiers(): the modifier keys from the latest input event the GUI thread
+// saw. Any thread may ask; nobody waits.
+#include <InterfaceDefs.h>
+
+#include "ModifierState.h"
+
+namespace BPrivate {
+
+std::atomic<uint32>& desktop_modifiers()
+{
+	static std::atomic<uint32> modifiers{0};
+	return modifiers;
+}
+
+} // namespace BPrivate
+
+uint32 modifiers()
+{
+	return BPrivate::desktop_modifiers().load(std::memory_order_relaxed);
+}

@@ -1,0 +1,22 @@
+// KitTesting.h: kit-private questions about what the desktop shows, for tests
+// only: each waits for the GUI thread and answers plain values. A program
+// never needs them.
+#ifndef _KIT_TESTING_H
+#define _KIT_TESTING_H
+
+#include <string>
+
+class BMenuItem;
+
+namespace BPrivate {
+
+// Whether the item's native entry shows a check mark.
+bool native_item_checked(const BMenuItem* item);
+// The native entry's shortcut as the desktop writes it ("Ctrl+N"), or "".
+std::string native_item_shortcut(const BMenuItem* item);
+// Whether a popup menu is open on the desktop.
+bool native_popup_open();
+
+} // namespace BPrivate
+
+#endif

@@ -1,0 +1,77 @@
+// BGLView: a view whose native object is an OpenGL surface with its own
+// context (see GLPeer). It never draws on its own, but to show its last frame
+// again when the desktop uncovers it.
+#include <GLView.h>
+
+#include "GLPeer.h"
+
+BGLView::BGLView(BRect frame, const char* name, uint32 resizingMode, uint32 mode, uint32 options)
+    : BView(frame, name, resizingMode, mode), fPeer(new BPrivate::GLPeer(this, options)),
+      fOptions(options)
+{
+	SetNative(fPeer);
+}
+
+BGLView::~BGLView()
+{
+	SetNative(nullptr);
+	delete fPeer;
+}
+
+void BGLView::LockGL()
+{
+	fPeer->Lock();
+}
+
+void BGLView::UnlockGL()
+{
+	fPeer->Unlock();
+}
+
+void BGLView::SwapBuffers()
+{
+	fPeer->SwapBuffers();
+}
+
+// The swap interval belongs to the surface's format (1, where the driver
+// honours it); it is not chosen swap by swap.
+void BGLView::SwapBuffers(bool)
+{
+	fPeer->SwapBuffers();
+}
+
+void BGLView::EnableDirectMode(bool enabled)
+{
+	fPeer->SetDirectMode(enabled);
+}
+
+// The surface is a native child window: the desktop clips and moves it with
+// its window, so there is nothing to follow here.
+void BGLView::DirectConnected(direct_buffer_info*)
+{
+}
+
+void BGLView::AttachedToWindow()
+{
+	BView::AttachedToWindow();
+}
+
+void BGLView::DetachedFromWindow()
+{
+	BView::DetachedFromWindow();
+}
+
+void BGLView::FrameResized(float newWidth, float newHeight)
+{
+	BView::FrameResized(newWidth, newHeight);
+}
+
+void BGLView::Draw(BRect)
+{
+	fPeer->ShowLastFrame();
+}
+
+void BGLView::MessageReceived(BMessage* message)
+{
+	BView::MessageReceived(message);
+}

@@ -1,0 +1,195 @@
+// AppPeer: see AppPeer.h. The surface format and the context attribute must be
+// set before the QApplication exists; the rest follows it.
+#include "AppPeer.h"
+
+#include "GuiThread.h"
+#include "InputFilter.h"
+#include "SingleInstance.h"
+
+#include <QApplication>
+#include <QSurfaceFormat>
+#include <QWidget>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <dlfcn.h>
+#include <link.h>
+
+namespace BPrivate {
+
+namespace {
+
+// Only the GUI thread reads and writes it.
+bool sPopupsRefused = false;
+
+// QApplication keeps references to these for its whole life.
+int sArgc = 1;
+char* sArgv[] = {program_invocation_name, nullptr};
+
+// "application/x-vnd.Maker-Name" gives "x-vnd.Maker-Name".
+std::string SignatureTail(const char* signature)
+{
+	std::string tail = signature != nullptr ? signature : "";
+	size_t slash = tail.find('/');
+	return slash == std::string::npos ? tail : tail.substr(slash + 1);
+}
+
+std::string ApplicationName(const app_resources& resources, const char* signature)
+{
+	if (resources.version.short_info[0] != '\0')
+		return resources.version.short_info;
+	std::string tail = SignatureTail(signature);
+	size_t dash = tail.find_last_of("-.");
+	if (dash != std::string::npos)
+		tail = tail.substr(dash + 1);
+	return tail.empty() ? std::string(program_invocation_short_name) : tail;
+}
+
+// The name the desktop knows the program by (its desktop entry, icon and
+// AppStream id): "application/x-vnd.Maker-Name" gives "vnd.maker.name".
+std::string DesktopId(const char* signature)
+{
+	std::string id = SignatureTail(signature);
+	if (id.rfind("x-", 0) == 0)
+		id.erase(0, 2);
+	for (char& c : id)
+		c = c == '-' ? '.' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	return id;
+}
+
+} // namespace
+
+AppPeer::AppPeer(const app_resources& resources, const char* signature)
+{
+	PrepareEnvironment();
+	sPopupsRefused = false;
+	fApplication = std::make_unique<QApplication>(sArgc, sArgv);
+	QGuiApplication::setQuitOnLastWindowClosed(false);
+	Describe(resources, signature);
+	ClaimSingleLaunch(resources, signature);
+	GuiThread::Start();
+	fInputFilter = std::make_unique<InputFilter>();
+	fApplication->installEventFilter(fInputFilter.get());
+}
+
+AppPeer::~AppPeer()
+{
+	fApplication->removeEventFilter(fInputFilter.get());
+	fInputFilter.reset();
+	fSingleInstance.reset();
+	GuiThread::Stop();
+	KeepDriversLoaded();
+	fApplication.reset();
+}
+
+// Closing the display unloads the OpenGL driver, whose one-time allocations
+// then lose their last pointer: the leak checker reports them, and the next
+// application in the process loads the driver all over again. The drivers
+// loaded now stay until the process ends.
+void AppPeer::KeepDriversLoaded()
+{
+	dl_iterate_phdr(
+	    [](dl_phdr_info* info, size_t, void*) {
+		    const char* name = info->dlpi_name;
+		    size_t length = name != nullptr ? std::strlen(name) : 0;
+		    if (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0)
+			    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+		    return 0;
+	    },
+	    nullptr);
+}
+
+// A program launched once per user and display: a second launch brings the
+// first one's windows to the front and ends before it has shown anything.
+void AppPeer::ClaimSingleLaunch(const app_resources& resources, const char* signature)
+{
+	// Only the program the resources describe: a test program that links the
+	// same resources under another signature runs as often as it likes.
+	if (signature == nullptr || resources.signature == nullptr ||
+	    std::strcmp(resources.signature, signature) != 0 ||
+	    (resources.flags & B_LAUNCH_MASK) != B_SINGLE_LAUNCH)
+		return;
+	fSingleInstance = std::make_unique<SingleInstance>([] {
+		for (QWidget* window : QApplication::topLevelWidgets()) {
+			if (window->isVisible()) {
+				window->raise();
+				window->activateWindow();
+			}
+		}
+	});
+	if (!fSingleInstance->Claim(signature))
+		std::exit(0);
+}
+
+// The program sizes its OpenGL viewport from view bounds in logical pixels,
+// and its OpenGL calls cannot be rescaled behind its back, so a logical pixel
+// must be a device pixel: the desktop's scaling is switched off for the
+// process. A scale the user asked for still enlarges the text, through the
+// font resolution, so the menus stay readable on a dense screen.
+void AppPeer::PrepareEnvironment()
+{
+	bool scaled = false;
+	double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&scaled);
+	if (scaled && scale > 0 && !qEnvironmentVariableIsSet("QT_FONT_DPI"))
+		qputenv("QT_FONT_DPI", QByteArray::number(qRound(96 * scale)));
+	qunsetenv("QT_SCALE_FACTOR");
+	qunsetenv("QT_SCREEN_SCALE_FACTORS");
+	qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+	QCoreApplication::setAttribute(Qt::AA_DontCheckOpenGLContextThreadAffinity);
+	// The menu bar is laid out in the window, above the views, even on a
+	// desktop with a global menu.
+	QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+	QSurfaceFormat format;
+	format.setRenderableType(QSurfaceFormat::OpenGL);
+	format.setProfile(QSurfaceFormat::CompatibilityProfile);
+	format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+	format.setDepthBufferSize(24);
+	format.setSwapInterval(1);
+	QSurfaceFormat::setDefaultFormat(format);
+}
+
+// The application name is also the window class the desktop groups windows by.
+void AppPeer::Describe(const app_resources& resources, const char* signature)
+{
+	const version_info& version = resources.version;
+	QCoreApplication::setApplicationName(
+	    QString::fromStdString(ApplicationName(resources, signature)));
+	QCoreApplication::setApplicationVersion(
+	    QString("%1.%2.%3").arg(version.major).arg(version.middle).arg(version.minor));
+	QGuiApplication::setDesktopFileName(QString::fromStdString(DesktopId(signature)));
+	if (resources.iconName != nullptr)
+		QGuiApplication::setWindowIcon(QIcon::fromTheme(resources.iconName));
+}
+
+void AppPeer::Run()
+{
+	fApplication->exec();
+}
+
+void AppPeer::Exit()
+{
+	fApplication->exit(0);
+}
+
+void AppPeer::ClosePopups()
+{
+	sPopupsRefused = true;
+	while (QWidget* popup = QApplication::activePopupWidget())
+		popup->close();
+}
+
+void AppPeer::AllowPopups()
+{
+	sPopupsRefused = false;
+}
+
+bool AppPeer::PopupsRefused()
+{
+	return sPopupsRefused;
+}
+
+} // namespace BPrivate

@@ -1,0 +1,48 @@
+// AppPeer: the application on the desktop: the QApplication, the GUI thread's
+// work queue and the input filter. Made and deleted on the main thread, which
+// becomes the GUI thread. It never waits for a thread of ours.
+#ifndef _KIT_APP_PEER_H
+#define _KIT_APP_PEER_H
+
+#include <Application.h>
+
+#include <memory>
+
+class QApplication;
+
+namespace BPrivate {
+
+class InputFilter;
+class SingleInstance;
+
+class AppPeer
+{
+public:
+	AppPeer(const app_resources& resources, const char* signature);
+	~AppPeer();
+
+	// The desktop's event loop, until Exit.
+	void Run();
+	// GUI thread: ends Run once the current event is handled.
+	void Exit();
+	// GUI thread: closes every open popup menu, whose Go then returns null,
+	// and refuses new ones until AllowPopups, so a popup about to open when
+	// the application is asked to quit cannot keep its window waiting.
+	static void ClosePopups();
+	static void AllowPopups();
+	static bool PopupsRefused();
+
+private:
+	static void PrepareEnvironment();
+	static void KeepDriversLoaded();
+	void Describe(const app_resources& resources, const char* signature);
+	void ClaimSingleLaunch(const app_resources& resources, const char* signature);
+
+	std::unique_ptr<QApplication> fApplication;
+	std::unique_ptr<InputFilter> fInputFilter;
+	std::unique_ptr<SingleInstance> fSingleInstance;
+};
+
+} // namespace BPrivate
+
+#endif

@@ -1,0 +1,313 @@
+// GLPeer: see GLPeer.h. The copy of the last frame lives in a framebuffer
+// object: a blit in and a blit out touch only the framebuffer bindings, the
+// read and draw buffers and the scissor test, all of which are put back, so
+// the program's own state (matrices, enables, read buffer) never changes.
+#include "GLPeer.h"
+
+#include "GLWindow.h"
+#include "GuiThread.h"
+#include "WindowPeer.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QWidget>
+
+#include <GLView.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace BPrivate {
+
+namespace {
+
+QSurfaceFormat FormatFor(uint32 options)
+{
+	QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+	format.setProfile(QSurfaceFormat::CompatibilityProfile);
+	format.setSwapBehavior((options & BGL_DOUBLE) ? QSurfaceFormat::DoubleBuffer
+	                                              : QSurfaceFormat::SingleBuffer);
+	format.setDepthBufferSize((options & BGL_DEPTH) ? 24 : 0);
+	format.setAlphaBufferSize((options & BGL_ALPHA) ? 8 : 0);
+	format.setStencilBufferSize((options & BGL_STENCIL) ? 8 : 0);
+	format.setSwapInterval(1);
+	return format;
+}
+
+// What a blit needs and changes, saved at once and put back by Restore.
+struct BlitState
+{
+	GLint readFramebuffer;
+	GLint drawFramebuffer;
+	GLboolean scissor;
+
+	BlitState()
+	{
+		glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+		glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+		scissor = glIsEnabled(GL_SCISSOR_TEST);
+		if (scissor)
+			glDisable(GL_SCISSOR_TEST);
+	}
+
+	void Restore(QOpenGLExtraFunctions* gl) const
+	{
+		if (scissor)
+			glEnable(GL_SCISSOR_TEST);
+		gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+		gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer);
+	}
+};
+
+} // namespace
+
+GLPeer::GLPeer(BGLView* view, uint32 options)
+    : fView(view), fOptions(options), fDepth(0), fContext(nullptr), fSurface(nullptr),
+      fRebind(nullptr), fCopyFramebuffer(0), fCopyRenderbuffer(0), fCopyWidth(0), fCopyHeight(0),
+      fHasCopy(false), fCanCopy(-1), fGuiContainer(nullptr), fGuiFrame{0, 0, 0, 0}, fDirect(false),
+      fExposed(false), fResized(false), fWidth(0), fHeight(0)
+{
+}
+
+GLPeer::~GLPeer()
+{
+	if (fSurface != nullptr)
+		Detach();
+	QOpenGLContext* context = fContext;
+	QOffscreenSurface* rebind = fRebind;
+	if (context != nullptr)
+		GuiThread::Call([context, rebind] {
+			delete context;
+			delete rebind;
+		});
+}
+
+// The surface's native window is made at once, so the context can be made
+// current on it (from AttachedToWindow on) before the window is ever shown.
+void GLPeer::Attach(WindowPeer* window)
+{
+	QWidget* parent = window->Widget();
+	if (parent == nullptr)
+		return;
+	QSurfaceFormat format = FormatFor(fOptions);
+	fLock.lock();
+	bool needsContext = fContext == nullptr;
+	fLock.unlock();
+	GLWindow* surface = nullptr;
+	QOpenGLContext* context = nullptr;
+	QOffscreenSurface* rebind = nullptr;
+	GuiThread::Call([&] {
+		QRect frame(fGuiFrame[0], fGuiFrame[1], fGuiFrame[2], fGuiFrame[3]);
+		surface = new GLWindow(this, format);
+		surface->resize(frame.size());
+		surface->create();
+		fGuiContainer = QWidget::createWindowContainer(surface, parent);
+		fGuiContainer->setGeometry(frame);
+		surface->SetContainer(fGuiContainer);
+		fGuiContainer->show();
+		if (!needsContext)
+			return;
+		rebind = new QOffscreenSurface;
+		rebind->setFormat(format);
+		rebind->create();
+		context = new QOpenGLContext;
+		context->setFormat(format);
+		if (!context->create()) {
+			std::fprintf(stderr, "BGLView: no OpenGL context with the options 0x%x\n",
+			             static_cast<unsigned>(fOptions));
+			delete context;
+			context = nullptr;
+		}
+	});
+	std::lock_guard lock(fLock);
+	fSurface = surface;
+	if (context != nullptr) {
+		fContext = context;
+		fRebind = rebind;
+	}
+	// The caller may hold the GL lock already; the context follows the
+	// surface at once then.
+	if (fDepth > 0)
+		MakeCurrent();
+}
+
+void GLPeer::Detach()
+{
+	Lock();
+	DropCopy();
+	fSurface = nullptr;
+	Unlock();
+	GuiThread::Call([this] {
+		fExposed = false;
+		delete fGuiContainer;
+		fGuiContainer = nullptr;
+	});
+}
+
+// The surface is placed before this returns, so a FrameResized that follows
+// draws into a surface of the new size.
+void GLPeer::SetFrame(BRect frame)
+{
+	int32 width = static_cast<int32>(std::lround(frame.Width())) + 1;
+	int32 height = static_cast<int32>(std::lround(frame.Height())) + 1;
+	fWidth = width;
+	fHeight = height;
+	QRect pixels(static_cast<int>(std::lround(frame.left)),
+	             static_cast<int>(std::lround(frame.top)), width, height);
+	GuiThread::Call([this, pixels] {
+		if (pixels.size() != QSize(fGuiFrame[2], fGuiFrame[3]))
+			fResized = true;
+		pixels.getRect(&fGuiFrame[0], &fGuiFrame[1], &fGuiFrame[2], &fGuiFrame[3]);
+		if (fGuiContainer != nullptr)
+			fGuiContainer->setGeometry(pixels);
+	});
+}
+
+void GLPeer::Lock()
+{
+	fLock.lock();
+	fHolder = std::this_thread::get_id();
+	if (fDepth++ == 0)
+		MakeCurrent();
+}
+
+// With the lock held.
+void GLPeer::MakeCurrent()
+{
+	if (fContext == nullptr || fSurface == nullptr)
+		return;
+	if (fResized.exchange(false) && fRebind != nullptr)
+		fContext->makeCurrent(fRebind);
+	if (!fContext->makeCurrent(fSurface))
+		std::fprintf(stderr, "BGLView: the OpenGL context cannot be made current\n");
+}
+
+void GLPeer::Unlock()
+{
+	if (fHolder.load() != std::this_thread::get_id()) {
+		std::fprintf(stderr, "BGLView: UnlockGL from a thread that does not hold the GL lock\n");
+		return;
+	}
+	if (--fDepth == 0) {
+		if (fContext != nullptr)
+			fContext->doneCurrent();
+		fHolder = std::thread::id();
+	}
+	fLock.unlock();
+}
+
+void GLPeer::SwapBuffers()
+{
+	Lock();
+	if (fSurface != nullptr) {
+		KeepCopy();
+		if (fDirect && fExposed)
+			fContext->swapBuffers(fSurface);
+	}
+	Unlock();
+}
+
+void GLPeer::SetDirectMode(bool enabled)
+{
+	// Turned on, the view shows at once what was drawn while it was off.
+	if (!fDirect.exchange(enabled) && enabled)
+		ShowLastFrame();
+}
+
+void GLPeer::ShowLastFrame()
+{
+	Lock();
+	if (fSurface != nullptr && fHasCopy && fDirect && fExposed) {
+		DrawCopy();
+		fContext->swapBuffers(fSurface);
+	}
+	Unlock();
+}
+
+void GLPeer::SurfaceExposed(bool exposed)
+{
+	fExposed = exposed;
+}
+
+// With the lock held and the context current.
+bool GLPeer::CanCopy()
+{
+	if (fCanCopy < 0) {
+		fCanCopy = fContext->format().version() >= qMakePair(3, 0) ||
+		           fContext->hasExtension("GL_ARB_framebuffer_object");
+		if (!fCanCopy)
+			std::fprintf(stderr, "BGLView: no framebuffer objects: a re-exposed view stays "
+			                     "blank until the program draws\n");
+	}
+	return fCanCopy == 1;
+}
+
+void GLPeer::KeepCopy()
+{
+	int32 width = fWidth;
+	int32 height = fHeight;
+	if (width <= 0 || height <= 0 || !CanCopy())
+		return;
+	QOpenGLExtraFunctions* gl = fContext->extraFunctions();
+	if (fCopyFramebuffer == 0 || width != fCopyWidth || height != fCopyHeight) {
+		GLint renderbuffer = 0;
+		glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+		if (fCopyRenderbuffer == 0)
+			gl->glGenRenderbuffers(1, &fCopyRenderbuffer);
+		gl->glBindRenderbuffer(GL_RENDERBUFFER, fCopyRenderbuffer);
+		gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+		gl->glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+		fCopyWidth = width;
+		fCopyHeight = height;
+	}
+	BlitState saved;
+	if (fCopyFramebuffer == 0) {
+		gl->glGenFramebuffers(1, &fCopyFramebuffer);
+		gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fCopyFramebuffer);
+		gl->glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+		                              fCopyRenderbuffer);
+	}
+	gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+	GLint readBuffer = GL_BACK;
+	glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+	glReadBuffer(GL_BACK);
+	gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fCopyFramebuffer);
+	gl->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+	                      GL_NEAREST);
+	glReadBuffer(readBuffer);
+	saved.Restore(gl);
+	fHasCopy = true;
+}
+
+void GLPeer::DrawCopy()
+{
+	QOpenGLExtraFunctions* gl = fContext->extraFunctions();
+	BlitState saved;
+	gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+	GLint drawBuffer = GL_BACK;
+	glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+	glDrawBuffer(GL_BACK);
+	gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, fCopyFramebuffer);
+	gl->glBlitFramebuffer(0, 0, fCopyWidth, fCopyHeight, 0, 0, fCopyWidth, fCopyHeight,
+	                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+	glDrawBuffer(drawBuffer);
+	saved.Restore(gl);
+}
+
+// With the lock held; the context is current while a surface exists.
+void GLPeer::DropCopy()
+{
+	if (fContext != nullptr && fSurface != nullptr && fCopyFramebuffer != 0) {
+		QOpenGLExtraFunctions* gl = fContext->extraFunctions();
+		gl->glDeleteFramebuffers(1, &fCopyFramebuffer);
+		gl->glDeleteRenderbuffers(1, &fCopyRenderbuffer);
+	}
+	fCopyFramebuffer = 0;
+	fCopyRenderbuffer = 0;
+	fCopyWidth = 0;
+	fCopyHeight = 0;
+	fHasCopy = false;
+}
+
+} // namespace BPrivate

@@ -1,0 +1,27 @@
+// InputFilter: watches every input event the GUI thread delivers and keeps the
+// modifier state up to date; also says how Qt's buttons and modifiers map to
+// the kit's bits. It never consumes an event.
+#ifndef _KIT_INPUT_FILTER_H
+#define _KIT_INPUT_FILTER_H
+
+#include <SupportDefs.h>
+
+#include <QObject>
+
+namespace BPrivate {
+
+class InputFilter : public QObject
+{
+public:
+	InputFilter();
+
+	static uint32 KitModifiers(Qt::KeyboardModifiers modifiers);
+	static uint32 KitButtons(Qt::MouseButtons buttons);
+
+protected:
+	bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace BPrivate
+
+#endif

@@ -1,0 +1,269 @@
+// MenuPeer: see MenuPeer.h. The native objects and the mirror of the marks
+// live in Native, which only the GUI thread touches; every task holds it, so
+// it outlives the Qt objects it owns.
+#include "MenuPeer.h"
+
+#include "AppPeer.h"
+#include "GuiThread.h"
+#include "WindowPeer.h"
+#include "WindowWidget.h"
+
+#include <InterfaceDefs.h>
+#include <Message.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace BPrivate {
+
+struct MenuPeer::Native
+{
+	QPointer<QMenu> menu;
+	QPointer<QMenuBar> bar;
+	std::vector<QPointer<QAction>> actions; // one per item
+	std::vector<bool> marks;                // the items' marks, as last mirrored
+	std::vector<bool> owned;                // made here, not a submenu's own action
+
+	QWidget* Widget() const
+	{
+		return bar != nullptr ? static_cast<QWidget*>(bar) : static_cast<QWidget*>(menu);
+	}
+
+	bool Holds(int32 index) const
+	{
+		return index >= 0 && index < static_cast<int32>(actions.size()) && actions[index];
+	}
+
+	int32 IndexOf(const QAction* action) const
+	{
+		auto found = std::find(actions.begin(), actions.end(), action);
+		return found == actions.end() ? -1 : static_cast<int32>(found - actions.begin());
+	}
+};
+
+namespace {
+
+QString MenuText(const std::string& label)
+{
+	return QString::fromStdString(label).replace('&', "&&");
+}
+
+// The menu shortcut key is Ctrl; the item's modifiers are added to it.
+QKeySequence ShortcutFor(char shortcut, uint32 modifiers)
+{
+	if (shortcut == 0)
+		return QKeySequence();
+	Qt::KeyboardModifiers keys = Qt::ControlModifier;
+	if (modifiers & B_SHIFT_KEY)
+		keys |= Qt::ShiftModifier;
+	if (modifiers & B_OPTION_KEY)
+		keys |= Qt::AltModifier;
+	if (modifiers & B_MENU_KEY)
+		keys |= Qt::MetaModifier;
+	int key = QChar(shortcut).toUpper().unicode();
+	return QKeySequence(QKeyCombination(keys, static_cast<Qt::Key>(key)));
+}
+
+// The window whose menu bar the action is reached from, through its menus.
+WindowWidget* WindowOf(const QAction* action)
+{
+	for (QObject* holder : action->associatedObjects()) {
+		if (auto* bar = qobject_cast<QMenuBar*>(holder))
+			return dynamic_cast<WindowWidget*>(bar->window());
+		auto* menu = qobject_cast<QMenu*>(holder);
+		if (menu != nullptr && menu->menuAction() != action) {
+			if (WindowWidget* window = WindowOf(menu->menuAction()))
+				return window;
+		}
+	}
+	return nullptr;
+}
+
+void Mark(QAction* action, bool marked)
+{
+	action->setCheckable(marked);
+	action->setChecked(marked);
+}
+
+} // namespace
+
+MenuPeer::MenuPeer(const char* title, bool bar) : fNative(std::make_shared<Native>())
+{
+	QString text = MenuText(title != nullptr ? title : "");
+	GuiThread::Post([native = fNative, text, bar] {
+		if (bar)
+			native->bar = new QMenuBar;
+		else
+			native->menu = new QMenu(text);
+	});
+}
+
+MenuPeer::~MenuPeer()
+{
+	GuiThread::Post([native = fNative] {
+		delete native->bar;
+		delete native->menu;
+	});
+}
+
+void MenuPeer::InsertItem(int32 index, const ItemState& state)
+{
+	std::shared_ptr<Native> submenu = state.submenu != nullptr ? state.submenu->fNative : nullptr;
+	GuiThread::Post([native = fNative, index, state, submenu] {
+		QWidget* widget = native->Widget();
+		if (widget == nullptr)
+			return;
+		int32 at = std::clamp(index, 0, static_cast<int32>(native->actions.size()));
+		QAction* before =
+		    at < static_cast<int32>(native->actions.size()) ? native->actions[at] : nullptr;
+		QAction* action;
+		bool owned = submenu == nullptr;
+		if (submenu != nullptr && submenu->menu != nullptr) {
+			action = native->bar != nullptr ? native->bar->insertMenu(before, submenu->menu)
+			                                : native->menu->insertMenu(before, submenu->menu);
+		} else {
+			action = new QAction(MenuText(state.label), widget);
+			action->setSeparator(state.separator);
+			action->setShortcut(ShortcutFor(state.shortcut, state.modifiers));
+			BMenuItem* item = state.item;
+			Native* mirror = native.get();
+			// Qt has just flipped the check of a checkable action: the mark
+			// is the item's to change, so the mirror's value goes back.
+			QObject::connect(action, &QAction::triggered, action, [mirror, action, item] {
+				int32 position = mirror->IndexOf(action);
+				if (position >= 0)
+					action->setChecked(mirror->marks[position]);
+				if (WindowWidget* window = WindowOf(action)) {
+					BMessage invoked(kMsgMenuInvoked);
+					invoked.AddPointer("be:item", item);
+					window->Peer()->PostToWindow(invoked);
+				}
+			});
+			widget->insertAction(before, action);
+		}
+		Mark(action, state.marked);
+		action->setEnabled(state.enabled);
+		native->actions.insert(native->actions.begin() + at, action);
+		native->marks.insert(native->marks.begin() + at, state.marked);
+		native->owned.insert(native->owned.begin() + at, owned);
+	});
+}
+
+void MenuPeer::RemoveItem(int32 index)
+{
+	GuiThread::Post([native = fNative, index] {
+		if (index < 0 || index >= static_cast<int32>(native->actions.size()))
+			return;
+		QAction* action = native->actions[index];
+		if (action != nullptr && native->Widget() != nullptr)
+			native->Widget()->removeAction(action);
+		if (native->owned[index])
+			delete action;
+		native->actions.erase(native->actions.begin() + index);
+		native->marks.erase(native->marks.begin() + index);
+		native->owned.erase(native->owned.begin() + index);
+	});
+}
+
+void MenuPeer::SetMarked(int32 index, bool marked)
+{
+	GuiThread::Post([native = fNative, index, marked] {
+		if (!native->Holds(index))
+			return;
+		native->marks[index] = marked;
+		Mark(native->actions[index], marked);
+	});
+}
+
+void MenuPeer::SetEnabled(int32 index, bool enabled)
+{
+	GuiThread::Post([native = fNative, index, enabled] {
+		if (native->Holds(index))
+			native->actions[index]->setEnabled(enabled);
+	});
+}
+
+int32 MenuPeer::PreferredHeight() const
+{
+	int32 height = 0;
+	GuiThread::Call([&] {
+		if (QWidget* widget = fNative->Widget())
+			height = widget->sizeHint().height();
+	});
+	return height;
+}
+
+int32 MenuPeer::Go(BPoint where) const
+{
+	int32 chosen = -1;
+	QPoint point(static_cast<int>(std::lround(where.x)), static_cast<int>(std::lround(where.y)));
+	GuiThread::Call([&] {
+		if (fNative->menu == nullptr || AppPeer::PopupsRefused())
+			return;
+		QAction* action = fNative->menu->exec(point);
+		if (action != nullptr)
+			chosen = fNative->IndexOf(action);
+	});
+	return chosen;
+}
+
+bool MenuPeer::NativeChecked(int32 index) const
+{
+	bool checked = false;
+	GuiThread::Call([&] {
+		if (fNative->Holds(index))
+			checked = fNative->actions[index]->isChecked();
+	});
+	return checked;
+}
+
+std::string MenuPeer::NativeShortcut(int32 index) const
+{
+	std::string shortcut;
+	GuiThread::Call([&] {
+		if (fNative->Holds(index))
+			shortcut = fNative->actions[index]->shortcut().toString().toStdString();
+	});
+	return shortcut;
+}
+
+void MenuPeer::Attach(WindowPeer* window)
+{
+	QWidget* parent = window->Widget();
+	GuiThread::Call([&] {
+		if (fNative->bar == nullptr || parent == nullptr)
+			return;
+		fNative->bar->setParent(parent);
+		fNative->bar->show();
+	});
+}
+
+void MenuPeer::Detach()
+{
+	GuiThread::Call([&] {
+		if (fNative->bar == nullptr)
+			return;
+		fNative->bar->hide();
+		fNative->bar->setParent(nullptr);
+	});
+}
+
+void MenuPeer::SetFrame(BRect frame)
+{
+	QRect pixels(static_cast<int>(std::lround(frame.left)),
+	             static_cast<int>(std::lround(frame.top)),
+	             static_cast<int>(std::lround(frame.Width())) + 1,
+	             static_cast<int>(std::lround(frame.Height())) + 1);
+	GuiThread::Post([native = fNative, pixels] {
+		if (native->bar != nullptr)
+			native->bar->setGeometry(pixels);
+	});
+}
+
+} // namespace BPrivate

@@ -1,0 +1,138 @@
+// SingleInstance: the claim is a QLocalServer in the user's runtime folder;
+// a QLockFile beside it keeps two copies that start at once from both taking
+// the name. It must never block on a copy that does not answer: every wait
+// here has a deadline.
+#include "SingleInstance.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QString>
+
+namespace BPrivate {
+
+namespace {
+
+const QByteArray kRaiseRequest = "raise\n";
+constexpr int kConnectTimeoutMs = 1000;
+constexpr int kWriteTimeoutMs = 1000;
+constexpr int kLockTimeoutMs = 5000;
+
+// The display this copy shows its windows on. The screen number of an X
+// display (":0.1") names the same display, so it is dropped.
+QByteArray displayKey()
+{
+	QByteArray x11 = qgetenv("DISPLAY");
+	int colon = x11.lastIndexOf(':');
+	int dot = x11.lastIndexOf('.');
+	if (colon >= 0 && dot > colon)
+		x11.truncate(dot);
+	return qgetenv("WAYLAND_DISPLAY") + '|' + x11;
+}
+
+// A signature holds a slash, which a file name cannot.
+QString fileNameFor(const char* signature)
+{
+	QString name = QString::fromUtf8(signature);
+	name.replace(QLatin1Char('/'), QLatin1Char('_'));
+	QByteArray display = QCryptographicHash::hash(displayKey(), QCryptographicHash::Sha1);
+	return name + QLatin1Char('-') + QString::fromLatin1(display.toHex().left(16));
+}
+
+QString socketPath(const char* signature)
+{
+	return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/') +
+	       fileNameFor(signature);
+}
+
+// True when a live copy answered at path and was sent the request.
+bool askRunningCopy(const QString& path)
+{
+	QLocalSocket socket;
+	socket.connectToServer(path);
+	if (!socket.waitForConnected(kConnectTimeoutMs))
+		return false;
+	socket.write(kRaiseRequest);
+	socket.waitForBytesWritten(kWriteTimeoutMs);
+	socket.disconnectFromServer();
+	return true;
+}
+
+} // namespace
+
+struct SingleInstance::Private
+{
+	std::function<void()> onRaise;
+	std::unique_ptr<QLocalServer> server;
+
+	void Listen(const QString& path);
+	void Serve(QLocalSocket* socket);
+};
+
+void SingleInstance::Private::Listen(const QString& path)
+{
+	// Nobody answered, so a socket file left there is a crashed copy's.
+	QLocalServer::removeServer(path);
+	server = std::make_unique<QLocalServer>();
+	server->setSocketOptions(QLocalServer::UserAccessOption);
+	if (!server->listen(path)) {
+		server.reset();
+		return;
+	}
+	QObject::connect(server.get(), &QLocalServer::newConnection, server.get(), [this] {
+		while (QLocalSocket* socket = server->nextPendingConnection())
+			Serve(socket);
+	});
+}
+
+// A later copy writes its request and hangs up at once; whatever arrived is
+// still read before the socket goes.
+void SingleInstance::Private::Serve(QLocalSocket* socket)
+{
+	auto answer = [this, socket] {
+		while (socket->canReadLine()) {
+			if (socket->readLine() == kRaiseRequest && onRaise)
+				onRaise();
+		}
+	};
+	QObject::connect(socket, &QLocalSocket::readyRead, socket, answer);
+	QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket, answer] {
+		answer();
+		socket->deleteLater();
+	});
+	answer();
+	if (socket->state() == QLocalSocket::UnconnectedState)
+		socket->deleteLater();
+}
+
+SingleInstance::SingleInstance(std::function<void()> onRaise)
+    : fPrivate(std::make_unique<Private>())
+{
+	fPrivate->onRaise = std::move(onRaise);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::Claim(const char* signature)
+{
+	QString path = socketPath(signature);
+	// A lock left by a copy that died is taken over: QLockFile knows a dead
+	// holder by its process id. A live holder that never lets go is not
+	// waited for beyond the deadline; the start goes on without the lock.
+	QLockFile lock(path + QStringLiteral(".lock"));
+	lock.tryLock(kLockTimeoutMs);
+	if (askRunningCopy(path))
+		return false;
+	fPrivate->Listen(path);
+	return true;
+}
+
+std::string SingleInstance::NameFor(const char* signature)
+{
+	return socketPath(signature).toStdString();
+}
+
+} // namespace BPrivate

@@ -1,0 +1,42 @@
+// SingleInstance: one running copy of a program per user and display. The
+// first copy claims a local socket named after the signature, the user and
+// the display, and listens on it; a later copy finds it there, asks it to come
+// to the front and steps aside. It must never keep a start from happening
+// because of a crashed copy, and never reaches past this user and display.
+#ifndef _KIT_SINGLE_INSTANCE_H
+#define _KIT_SINGLE_INSTANCE_H
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace BPrivate {
+
+class SingleInstance
+{
+public:
+	// onRaise runs on the GUI thread each time a later copy asks this one to
+	// come to the front.
+	explicit SingleInstance(std::function<void()> onRaise);
+	~SingleInstance(); // gives the name up
+	SingleInstance(const SingleInstance&) = delete;
+	SingleInstance& operator=(const SingleInstance&) = delete;
+
+	// True when this copy is the first: it then holds the name and listens.
+	// False when a live copy holds it; that copy has been asked to come to
+	// the front. Call it once, on the GUI thread, after the desktop's
+	// application object exists. When the name cannot be listened on at all,
+	// the answer is still true: the program runs, only without the claim.
+	bool Claim(const char* signature);
+
+	// Where the claim for this signature is made, for this user and display.
+	static std::string NameFor(const char* signature);
+
+private:
+	struct Private;
+	std::unique_ptr<Private> fPrivate;
+};
+
+} // namespace BPrivate
+
+#endif

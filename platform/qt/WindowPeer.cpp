@@ -1,0 +1,160 @@
+// WindowPeer: see WindowPeer.h. Every lambda queued here runs before the
+// destructor's own task on the GUI thread, so none outlives the peer.
+#include "WindowPeer.h"
+
+#include "GuiThread.h"
+#include "WindowWidget.h"
+
+#include <Message.h>
+#include <OS.h>
+#include <Window.h>
+
+#include <QWindow>
+
+#include <algorithm>
+
+#include <cmath>
+
+namespace BPrivate {
+
+namespace {
+
+Qt::WindowFlags FlagsFor(window_type type)
+{
+	switch (type) {
+	case B_MODAL_WINDOW:
+		return Qt::Dialog;
+	case B_BORDERED_WINDOW:
+		return Qt::Window | Qt::FramelessWindowHint;
+	default:
+		return Qt::Window;
+	}
+}
+
+// The kit's frames include their edges: a width of 9 covers ten pixels.
+QRect PixelRect(BRect frame)
+{
+	return QRect(int(std::lround(frame.left)), int(std::lround(frame.top)),
+	             int(std::lround(frame.Width())) + 1, int(std::lround(frame.Height())) + 1);
+}
+
+} // namespace
+
+WindowPeer::WindowPeer(BWindow* window, BRect frame, const char* title, window_type type)
+    : fWindow(window), fLatestMoveOnly(false), fWidget(nullptr)
+{
+	QString text = QString::fromUtf8(title != nullptr ? title : "");
+	GuiThread::Call([&] {
+		fWidget = new WindowWidget(this, FlagsFor(type));
+		if (type == B_MODAL_WINDOW)
+			fWidget->setWindowModality(Qt::ApplicationModal);
+		fWidget->setWindowTitle(text);
+		fWidget->setGeometry(PixelRect(frame));
+	});
+}
+
+WindowPeer::~WindowPeer()
+{
+	GuiThread::Call([this] { delete fWidget; });
+}
+
+// A window that is shown becomes the active one, as the user would expect of
+// a window that just opened.
+void WindowPeer::Show()
+{
+	GuiThread::Post([this] {
+		if (fWidget == nullptr)
+			return;
+		fWidget->show();
+		fWidget->activateWindow();
+	});
+}
+
+void WindowPeer::Hide()
+{
+	GuiThread::Post([this] {
+		if (fWidget != nullptr)
+			fWidget->hide();
+	});
+}
+
+void WindowPeer::SetFrame(BRect frame)
+{
+	QRect pixels = PixelRect(frame);
+	GuiThread::Post([this, pixels] {
+		if (fWidget != nullptr && fWidget->geometry() != pixels)
+			fWidget->setGeometry(pixels);
+	});
+}
+
+void WindowPeer::SetTitle(const char* title)
+{
+	QString text = QString::fromUtf8(title != nullptr ? title : "");
+	GuiThread::Post([this, text] {
+		if (fWidget != nullptr)
+			fWidget->setWindowTitle(text);
+	});
+}
+
+void WindowPeer::SetSizeLimits(int32 minWidth, int32 maxWidth, int32 minHeight, int32 maxHeight)
+{
+	QSize minimum(std::clamp(minWidth, 0, QWIDGETSIZE_MAX),
+	              std::clamp(minHeight, 0, QWIDGETSIZE_MAX));
+	QSize maximum(std::clamp(maxWidth, 0, QWIDGETSIZE_MAX),
+	              std::clamp(maxHeight, 0, QWIDGETSIZE_MAX));
+	GuiThread::Post([this, minimum, maximum] {
+		if (fWidget == nullptr)
+			return;
+		fWidget->setMinimumSize(minimum);
+		fWidget->setMaximumSize(maximum.expandedTo(minimum));
+	});
+}
+
+void WindowPeer::Activate(bool active)
+{
+	GuiThread::Post([this, active] {
+		if (fWidget == nullptr || !active)
+			return;
+		fWidget->raise();
+		fWidget->activateWindow();
+	});
+}
+
+void WindowPeer::SetLatestMoveOnly(bool latestOnly)
+{
+	fLatestMoveOnly = latestOnly;
+}
+
+void WindowPeer::Disconnect()
+{
+	std::lock_guard lock(fWindowMutex);
+	fWindow = nullptr;
+}
+
+QWidget* WindowPeer::Widget() const
+{
+	return fWidget;
+}
+
+void WindowPeer::PostToWindow(const BMessage& message)
+{
+	std::lock_guard lock(fWindowMutex);
+	if (fWindow != nullptr)
+		fWindow->PostFromDesktop(message, false);
+}
+
+void WindowPeer::PostMouse(uint32 what, BPoint where, uint32 buttons, uint32 modifiers,
+                           int32 clicks)
+{
+	BMessage mouse(what);
+	mouse.AddPoint("where", where);
+	mouse.AddInt32("buttons", static_cast<int32>(buttons));
+	mouse.AddInt32("modifiers", static_cast<int32>(modifiers));
+	if (what == B_MOUSE_DOWN)
+		mouse.AddInt32("clicks", clicks);
+	std::lock_guard lock(fWindowMutex);
+	if (fWindow != nullptr)
+		fWindow->PostFromDesktop(mouse, what == B_MOUSE_MOVED && fLatestMoveOnly);
+}
+
+} // namespace BPrivate

@@ -1,0 +1,76 @@
+// WindowPeer: a window's side on the desktop. It owns the top-level widget
+// (made and destroyed on the GUI thread) and carries what the desktop reports
+// to the window's thread as messages. Calls from the window's side are queued
+// for the GUI thread and never wait for it, but for making and destroying the
+// widget. It never calls into the window: it only posts.
+#ifndef _KIT_WINDOW_PEER_H
+#define _KIT_WINDOW_PEER_H
+
+#include <InterfaceDefs.h>
+#include <Rect.h>
+
+#include <atomic>
+#include <mutex>
+
+class BMessage;
+class BWindow;
+class QWidget;
+
+namespace BPrivate {
+
+class WindowWidget;
+
+// Messages from the desktop to a window's thread (always for the window
+// itself) and to the application; the kit's own, never seen by a program.
+enum : uint32 {
+	kMsgWindowMoved = 0x5F574D56,     // '_WMV': "where", the content's left top on screen
+	kMsgDirectConnected = 0x5F44434E, // '_DCN': "state", a direct_buffer_state
+	kMsgViewExposed = 0x5F564558,     // '_VEX': "be:view", a view to show again
+	kMsgMenuInvoked = 0x5F4D4956,     // '_MIV': "be:item", the menu item chosen
+	kMsgQuitCancelled = 0x5F51434E,   // '_QCN': to the application, a window stays
+};
+
+// Set by the application on the B_QUIT_REQUESTED it sends to its windows, so
+// one that refuses can tell it.
+constexpr char kQuittingApplication[] = "be:quitting application";
+
+class WindowPeer
+{
+public:
+	// Waits for the GUI thread to make the widget.
+	WindowPeer(BWindow* window, BRect frame, const char* title, window_type type);
+	// Waits for the GUI thread to destroy the widget, after everything queued
+	// for it.
+	~WindowPeer();
+
+	// Any thread; queued.
+	void Show();
+	void Hide();
+	void SetFrame(BRect frame);
+	void SetTitle(const char* title);
+	// In pixels, as the desktop counts them.
+	void SetSizeLimits(int32 minWidth, int32 maxWidth, int32 minHeight, int32 maxHeight);
+	void Activate(bool active);
+	// With latestOnly, a pointer move replaces one that is still queued.
+	void SetLatestMoveOnly(bool latestOnly);
+	// From the window's destructor: nothing reaches the window afterwards.
+	void Disconnect();
+
+	// GUI thread.
+	QWidget* Widget() const;
+	void PostToWindow(const BMessage& message);
+	void PostMouse(uint32 what, BPoint where, uint32 buttons, uint32 modifiers, int32 clicks);
+
+private:
+	// Guards fWindow. The GUI thread holds it only to post, the window's
+	// destructor only to disconnect; the window's lock may be held around it,
+	// never taken inside it. The window's queue mutex is taken inside it.
+	std::mutex fWindowMutex;
+	BWindow* fWindow;
+	std::atomic<bool> fLatestMoveOnly;
+	WindowWidget* fWidget; // made, used and destroyed on the GUI thread only
+};
+
+} // namespace BPrivate
+
+#endif

@@ -1,0 +1,119 @@
+// WindowWidget: see WindowWidget.h.
+#include "WindowWidget.h"
+
+#include "InputFilter.h"
+#include "WindowPeer.h"
+
+#include <AppDefs.h>
+#include <DirectWindow.h>
+#include <Message.h>
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+namespace BPrivate {
+
+WindowWidget::WindowWidget(WindowPeer* peer, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), fPeer(peer), fConnected(false)
+{
+	setMouseTracking(true);
+	// The native window exists from now on, so native children can be put
+	// into it and the exposure of the window can be watched.
+	winId();
+	windowHandle()->installEventFilter(this);
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event)
+{
+	event->ignore();
+	fPeer->PostToWindow(BMessage(B_QUIT_REQUESTED));
+}
+
+void WindowWidget::moveEvent(QMoveEvent*)
+{
+	BMessage moved(kMsgWindowMoved);
+	moved.AddPoint("where", BPoint(geometry().x(), geometry().y()));
+	fPeer->PostToWindow(moved);
+	if (fConnected)
+		PostDirect(B_DIRECT_MODIFY | B_BUFFER_MOVED);
+}
+
+void WindowWidget::resizeEvent(QResizeEvent*)
+{
+	BMessage resized(B_WINDOW_RESIZED);
+	resized.AddFloat("width", width() - 1);
+	resized.AddFloat("height", height() - 1);
+	fPeer->PostToWindow(resized);
+	if (fConnected)
+		PostDirect(B_DIRECT_MODIFY | B_BUFFER_RESIZED);
+}
+
+void WindowWidget::mousePressEvent(QMouseEvent* event)
+{
+	ForwardMouse(event, event->position());
+}
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+	ForwardMouse(event, event->position());
+}
+
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+	ForwardMouse(event, event->position());
+}
+
+void WindowWidget::mouseMoveEvent(QMouseEvent* event)
+{
+	ForwardMouse(event, event->position());
+}
+
+void WindowWidget::ForwardMouse(QMouseEvent* event, QPointF position)
+{
+	uint32 what;
+	int32 clicks = 1;
+	switch (event->type()) {
+	case QEvent::MouseButtonDblClick:
+		clicks = 2;
+		[[fallthrough]];
+	case QEvent::MouseButtonPress:
+		what = B_MOUSE_DOWN;
+		break;
+	case QEvent::MouseButtonRelease:
+		what = B_MOUSE_UP;
+		break;
+	case QEvent::MouseMove:
+		what = B_MOUSE_MOVED;
+		break;
+	default:
+		return;
+	}
+	fPeer->PostMouse(what, BPoint(position.x(), position.y()),
+	                 InputFilter::KitButtons(event->buttons()),
+	                 InputFilter::KitModifiers(event->modifiers()), clicks);
+}
+
+bool WindowWidget::eventFilter(QObject* watched, QEvent* event)
+{
+	if (watched == windowHandle() && event->type() == QEvent::Expose) {
+		bool exposed = windowHandle()->isExposed();
+		if (exposed && !fConnected)
+			PostDirect(B_DIRECT_START);
+		else if (exposed)
+			PostDirect(B_DIRECT_MODIFY | B_CLIPPING_MODIFIED);
+		else if (fConnected)
+			PostDirect(B_DIRECT_STOP);
+		fConnected = exposed;
+	}
+	return QWidget::eventFilter(watched, event);
+}
+
+void WindowWidget::PostDirect(uint32 state)
+{
+	BMessage direct(kMsgDirectConnected);
+	direct.AddInt32("state", static_cast<int32>(state));
+	fPeer->PostToWindow(direct);
+}
+
+} // namespace BPrivate

@@ -1,0 +1,47 @@
+// WindowWidget: the top-level widget of a window. It turns what the desktop
+// does to it (close box, move, resize, exposure, pointer) into messages for
+// the window's thread, through its peer. It never decides anything itself: a
+// close is only a request.
+#ifndef _KIT_WINDOW_WIDGET_H
+#define _KIT_WINDOW_WIDGET_H
+
+#include <SupportDefs.h>
+
+#include <QWidget>
+
+class QMouseEvent;
+
+namespace BPrivate {
+
+class WindowPeer;
+
+class WindowWidget : public QWidget
+{
+public:
+	WindowWidget(WindowPeer* peer, Qt::WindowFlags flags);
+
+	WindowPeer* Peer() const { return fPeer; }
+	// Also for the native children (OpenGL views), whose events arrive on
+	// their own windows: the position is in this widget's coordinates.
+	void ForwardMouse(QMouseEvent* event, QPointF position);
+
+protected:
+	void closeEvent(QCloseEvent* event) override;
+	void moveEvent(QMoveEvent* event) override;
+	void resizeEvent(QResizeEvent* event) override;
+	void mousePressEvent(QMouseEvent* event) override;
+	void mouseReleaseEvent(QMouseEvent* event) override;
+	void mouseDoubleClickEvent(QMouseEvent* event) override;
+	void mouseMoveEvent(QMouseEvent* event) override;
+	bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+	void PostDirect(uint32 state);
+
+	WindowPeer* fPeer;
+	bool fConnected; // the window's thread was told its area is visible
+};
+
+} // namespace BPrivate
+
+#endif

@@ -1,0 +1,65 @@
+# The menus hold their items and their start marks, as a person sees them:
+# each menu is opened with a click and the keys, and its rows and the marks
+# beside them are read off the screenshot. A row is a band of dark label
+# text; the row the keyboard rests on is drawn light on dark and is left out.
+source "$(dirname "$0")/e2e.sh"
+
+open_display
+start_ready
+
+# The rows' marks, top to bottom, as a word of 0 and 1 in $rows; whether
+# each row shows a shortcut at its right end likewise in $shortcuts.
+read_rows()
+{
+	local profile y dark start=-1 marks_row
+	until_true 5 find_popup || fail "no menu opened"
+	sleep 0.2
+	shot
+	rows="" shortcuts=""
+	profile=$(convert "$shot" -crop "$((pw / 2))x${ph}+$((px + 26))+$py" +repage \
+		-fx '(r+g+b < 1.2) ? 1 : 0' -scale "1x${ph}!" -depth 8 txt:- |
+		awk -F'[,:() ]+' 'NR > 1 { print $2, ($4 > 0) }')
+	while read -r y dark; do
+		if [ "$dark" = 1 ] && [ "$start" -lt 0 ]; then start=$y; fi
+		if [ "$dark" = 0 ] && [ "$start" -ge 0 ]; then
+			band="16x$((y - start + 6))+$((px + 5))+$((py + start - 3))"
+			marks_row=$(count "$shot" "$band" 'r+g+b < 1.2')
+			rows+=$([ "$marks_row" -gt 5 ] && echo 1 || echo 0)
+			band="16x$((y - start))+$((px + pw - 20))+$((py + start))"
+			shortcuts+=$([ "$(count "$shot" "$band" 'r+g+b < 1.2')" -gt 5 ] && echo 1 || echo 0)
+			start=-1
+		fi
+	done <<<"$profile"
+}
+
+expect_rows()
+{
+	read_rows
+	[ "$rows" = "$2" ] || fail "$1: marks $rows, expected $2"
+	[ -z "${3:-}" ] || [ "$shortcuts" = "$3" ] || fail "$1: shortcuts $shortcuts, expected $3"
+}
+
+# File, opened by a click, rests on no row: "Add a quentle" and "Quit", both
+# with their shortcuts, none marked.
+xdotool mousemove "$menu_title_x" "$(menu_title_y)" click 1
+expect_rows File 00 11
+# Options, reached with Right, rests on its first row; Up takes it round to
+# "Fog", so the rows read from "Perspective" to "Gouraud shading".
+xdotool key Right Up
+expect_rows Options 0111111
+# Down twice rests on "FPS Display" and shows "Fog" unmarked.
+xdotool key Down Down
+expect_rows Options 0111110
+# Lights rests on "Upper center"; "Lower left" and "Right" carry no mark.
+# Each light submenu, entered with Right and sent round to "Green" with Up,
+# reads "Off", "White", "Yellow", "Blue", "Red".
+xdotool key Right
+expect_rows Lights 00
+xdotool key Right Up
+expect_rows "Upper center" 01000
+xdotool key Left Down Right Up
+expect_rows "Lower left" 00010
+xdotool key Left Down Right Up
+expect_rows Right 10000
+xdotool key Escape Escape Escape
+quits_cleanly ctrl q

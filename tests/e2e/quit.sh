@@ -1,0 +1,16 @@
+# Every way of closing ends the program at once with status 0: the "Quit"
+# item's shortcut, the item itself, and the window's close box.
+# Usage: quit.sh shortcut|menu|close-box
+source "$(dirname "$0")/e2e.sh"
+
+open_display
+start_ready
+
+case $1 in
+shortcut) quits_within 1000 ctrl q ;;
+menu) quits_within 1000 choose 0 Down Down ;;
+close-box) quits_within 1000 "$SEND_CLOSE" "$window" ;;
+*) fail "no way of quitting called $1" ;;
+esac
+grep -q . "$app_log" && fail "the program printed on the way out: $(cat "$app_log")"
+true

@@ -1,0 +1,436 @@
+// BLooper and BHandler on real threads: the lock, posting order, the current
+// message, quitting from inside and from outside, handlers, and the loop
+// without a thread that the application runs.
+#include <Looper.h>
+#include <Message.h>
+#include <MessageQueue.h>
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <semaphore>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr uint32 kWork = 0x776F726B; // 'work'
+constexpr uint32 kHold = 0x686F6C64; // 'hold': its hook waits for the test to open the gate
+
+// One message as its hook saw it.
+struct Received
+{
+	uint32 what;
+	int32 poster;
+	int32 seq;
+	BHandler* handler;
+	bool wasCurrent; // CurrentMessage() was the message being handled
+	bool locked;     // the looper was locked by the hook's thread
+	thread_id thread;
+	std::string threadName;
+};
+
+// What a test looper lived through, kept beyond its deletion.
+class Journal
+{
+public:
+	void Add(const Received& received)
+	{
+		std::lock_guard lock(fMutex);
+		fReceived.push_back(received);
+		fChanged.notify_all();
+	}
+	void Destroyed(bool locked)
+	{
+		std::lock_guard lock(fMutex);
+		fDestroyed = true;
+		fDestroyedOn = find_thread(nullptr);
+		fDestroyedLocked = locked;
+		fReceivedBeforeDestruction = fReceived.size();
+		fChanged.notify_all();
+	}
+
+	bool WaitForReceived(size_t count)
+	{
+		return WaitUntil([&] { return fReceived.size() >= count; });
+	}
+	bool WaitForDestruction()
+	{
+		return WaitUntil([&] { return fDestroyed; });
+	}
+
+	std::vector<Received> All()
+	{
+		std::lock_guard lock(fMutex);
+		return fReceived;
+	}
+	bool IsDestroyed()
+	{
+		std::lock_guard lock(fMutex);
+		return fDestroyed;
+	}
+	thread_id DestroyedOn()
+	{
+		std::lock_guard lock(fMutex);
+		return fDestroyedOn;
+	}
+	bool DestroyedLocked()
+	{
+		std::lock_guard lock(fMutex);
+		return fDestroyedLocked;
+	}
+	size_t ReceivedBeforeDestruction()
+	{
+		std::lock_guard lock(fMutex);
+		return fReceivedBeforeDestruction;
+	}
+
+	std::atomic<int> quitRequests{0};
+	std::atomic<bool> holding{false};
+	std::binary_semaphore gate{0};
+
+private:
+	template <typename Condition> bool WaitUntil(Condition condition)
+	{
+		std::unique_lock lock(fMutex);
+		return fChanged.wait_for(lock, std::chrono::seconds(10), condition);
+	}
+
+	std::mutex fMutex;
+	std::condition_variable fChanged;
+	std::vector<Received> fReceived;
+	bool fDestroyed = false;
+	thread_id fDestroyedOn = 0;
+	bool fDestroyedLocked = false;
+	size_t fReceivedBeforeDestruction = 0;
+};
+
+std::string CurrentThreadName()
+{
+	char name[32] = {};
+	pthread_getname_np(pthread_self(), name, sizeof name);
+	return name;
+}
+
+void Record(Journal* journal, BLooper* looper, BHandler* handler, BMessage* message)
+{
+	if (message->what == kHold) {
+		journal->holding = true;
+		journal->gate.acquire();
+	}
+	journal->Add({message->what, message->FindInt32("poster"), message->FindInt32("seq"), handler,
+	              looper->CurrentMessage() == message, looper->IsLocked(), find_thread(nullptr),
+	              CurrentThreadName()});
+}
+
+class TestLooper : public BLooper
+{
+public:
+	TestLooper(const char* name, Journal* journal, bool allowQuit = true)
+	    : BLooper(name), fJournal(journal), fAllowQuit(allowQuit)
+	{
+	}
+	~TestLooper() override { fJournal->Destroyed(IsLocked()); }
+
+	void MessageReceived(BMessage* message) override { Record(fJournal, this, this, message); }
+	bool QuitRequested() override
+	{
+		fJournal->quitRequests++;
+		return fAllowQuit;
+	}
+
+	using BLooper::DispatchQueued;
+	using BLooper::Queue;
+	using BLooper::SharedQueue;
+
+private:
+	Journal* fJournal;
+	bool fAllowQuit;
+};
+
+class TestHandler : public BHandler
+{
+public:
+	TestHandler(const char* name, Journal* journal) : BHandler(name), fJournal(journal) {}
+	void MessageReceived(BMessage* message) override { Record(fJournal, Looper(), this, message); }
+
+private:
+	Journal* fJournal;
+};
+
+status_t Post(BLooper* looper, uint32 what, int32 seq, int32 poster = 0,
+              BHandler* handler = nullptr)
+{
+	BMessage message(what);
+	message.AddInt32("seq", seq);
+	message.AddInt32("poster", poster);
+	return looper->PostMessage(&message, handler);
+}
+
+TEST(Looper, LockTakenThreeTimesIsHeldUntilTheThirdUnlock)
+{
+	BLooper looper("lock");
+	for (int i = 0; i < 3; i++) {
+		ASSERT_TRUE(looper.Lock());
+		EXPECT_TRUE(looper.IsLocked());
+	}
+	std::atomic<bool> released{false};
+	bool lockedThereFirst = true;
+	bool sawReleased = false;
+	std::thread other([&] {
+		lockedThereFirst = looper.IsLocked();
+		looper.Lock();
+		sawReleased = released;
+		looper.Unlock();
+	});
+	looper.Unlock();
+	looper.Unlock();
+	EXPECT_TRUE(looper.IsLocked());
+	released = true;
+	looper.Unlock();
+	EXPECT_FALSE(looper.IsLocked());
+	other.join();
+	EXPECT_FALSE(lockedThereFirst);
+	EXPECT_TRUE(sawReleased) << "the other thread took the lock while it was held";
+}
+
+TEST(Looper, DeliversInPostingOrderLockedOnItsOwnNamedThread)
+{
+	Journal journal;
+	auto* looper = new TestLooper("Kessik window looper", &journal);
+	thread_id thread = looper->Run();
+	ASSERT_GT(thread, 0);
+	EXPECT_EQ(looper->Thread(), thread);
+	for (int32 seq = 0; seq < 20; seq++)
+		ASSERT_EQ(Post(looper, kWork, seq), B_OK);
+	ASSERT_TRUE(journal.WaitForReceived(20));
+	std::vector<Received> received = journal.All();
+	for (int32 seq = 0; seq < 20; seq++) {
+		const Received& one = received[seq];
+		EXPECT_EQ(one.seq, seq);
+		EXPECT_TRUE(one.wasCurrent) << "message " << seq;
+		EXPECT_TRUE(one.locked) << "message " << seq;
+		EXPECT_EQ(one.thread, thread);
+		EXPECT_EQ(one.threadName, "Kessik window l");
+	}
+	looper->Lock();
+	looper->Quit();
+	EXPECT_TRUE(journal.IsDestroyed());
+}
+
+TEST(Looper, MessagesFromManyThreadsAllArriveInEachPostersOrder)
+{
+	constexpr int32 kPosters = 4;
+	constexpr int32 kEach = 250;
+	Journal journal;
+	auto* looper = new TestLooper("posters", &journal);
+	looper->Run();
+	std::vector<std::thread> posters;
+	for (int32 poster = 0; poster < kPosters; poster++) {
+		posters.emplace_back([looper, poster] {
+			for (int32 seq = 0; seq < kEach; seq++)
+				Post(looper, kWork, seq, poster);
+		});
+	}
+	for (std::thread& poster : posters)
+		poster.join();
+	ASSERT_TRUE(journal.WaitForReceived(kPosters * kEach));
+	std::vector<int32> next(kPosters, 0);
+	for (const Received& one : journal.All()) {
+		ASSERT_EQ(one.seq, next[one.poster]) << "poster " << one.poster;
+		next[one.poster]++;
+	}
+	EXPECT_EQ(next, std::vector<int32>(kPosters, kEach));
+	looper->Lock();
+	looper->Quit();
+}
+
+TEST(Looper, PostsACopyAndKeepsWhatWasPostedBeforeRun)
+{
+	Journal journal;
+	auto* looper = new TestLooper("copies", &journal);
+	BMessage message(kWork);
+	message.AddInt32("seq", 1);
+	ASSERT_EQ(looper->PostMessage(&message), B_OK);
+	message.ReplaceInt32("seq", 2);
+	ASSERT_EQ(looper->PostMessage(&message), B_OK);
+	message.ReplaceInt32("seq", 3);
+	looper->Lock();
+	looper->Run();
+	EXPECT_FALSE(looper->IsLocked()) << "Run kept the caller's lock";
+	EXPECT_EQ(looper->Run(), B_ERROR);
+	ASSERT_TRUE(journal.WaitForReceived(2));
+	std::vector<Received> received = journal.All();
+	EXPECT_EQ(received[0].seq, 1);
+	EXPECT_EQ(received[1].seq, 2);
+	looper->Quit();
+	EXPECT_TRUE(journal.IsDestroyed());
+}
+
+TEST(Looper, QuitRequestedThatAgreesEndsTheLooperAfterTheCurrentMessage)
+{
+	Journal journal;
+	auto* looper = new TestLooper("agrees", &journal);
+	// All queued before the thread starts: posting to a looper that may have
+	// deleted itself is not allowed.
+	Post(looper, kWork, 1);
+	looper->PostMessage(B_QUIT_REQUESTED);
+	Post(looper, kWork, 2);
+	thread_id thread = looper->Run();
+	ASSERT_TRUE(journal.WaitForDestruction());
+	EXPECT_EQ(journal.quitRequests, 1);
+	EXPECT_EQ(journal.DestroyedOn(), thread);
+	EXPECT_TRUE(journal.DestroyedLocked()) << "the looper was deleted unlocked";
+	std::vector<Received> received = journal.All();
+	ASSERT_EQ(received.size(), 1u) << "a message after the quit request was handled";
+	EXPECT_EQ(received[0].seq, 1);
+	status_t exitValue = -1;
+	EXPECT_EQ(wait_for_thread(thread, &exitValue), B_OK);
+	EXPECT_EQ(exitValue, B_OK);
+}
+
+TEST(Looper, QuitRequestedThatRefusesKeepsItRunning)
+{
+	Journal journal;
+	auto* looper = new TestLooper("refuses", &journal, false);
+	looper->Run();
+	looper->PostMessage(B_QUIT_REQUESTED);
+	Post(looper, kWork, 1);
+	ASSERT_TRUE(journal.WaitForReceived(1));
+	EXPECT_EQ(journal.quitRequests, 1);
+	EXPECT_FALSE(journal.IsDestroyed());
+	EXPECT_EQ(journal.All()[0].what, kWork) << "the quit request reached MessageReceived";
+	looper->Lock();
+	looper->Quit();
+	EXPECT_TRUE(journal.IsDestroyed());
+}
+
+TEST(Looper, QuitFromAnotherThreadWaitsForTheMessageInHand)
+{
+	Journal journal;
+	auto* looper = new TestLooper("outside", &journal);
+	thread_id thread = looper->Run();
+	Post(looper, kHold, 1);
+	ASSERT_TRUE(journal.WaitForReceived(0));
+	while (!journal.holding)
+		snooze(200);
+	EXPECT_EQ(looper->CurrentMessage(), nullptr) << "another thread saw the current message";
+	thread_id quitterId = 0;
+	std::thread quitter([&] {
+		quitterId = find_thread(nullptr);
+		looper->Lock();
+		looper->Quit();
+	});
+	journal.gate.release();
+	quitter.join();
+	ASSERT_TRUE(journal.IsDestroyed());
+	EXPECT_EQ(journal.ReceivedBeforeDestruction(), 1u) << "quit before the message was done";
+	EXPECT_EQ(journal.DestroyedOn(), quitterId);
+	EXPECT_TRUE(journal.DestroyedLocked());
+	EXPECT_EQ(wait_for_thread(thread, nullptr), B_BAD_THREAD_ID)
+	    << "Quit returned before the looper's thread ended";
+}
+
+TEST(Looper, QuitFromAnotherThreadTakesTheLockItself)
+{
+	Journal journal;
+	auto* looper = new TestLooper("unlocked quit", &journal);
+	thread_id thread = looper->Run();
+	Post(looper, kWork, 1);
+	ASSERT_TRUE(journal.WaitForReceived(1));
+	looper->Quit();
+	EXPECT_TRUE(journal.IsDestroyed());
+	EXPECT_EQ(wait_for_thread(thread, nullptr), B_BAD_THREAD_ID);
+}
+
+TEST(Looper, WithoutAThreadDispatchQueuedDeliversOnTheCaller)
+{
+	Journal journal;
+	auto looper = std::make_unique<TestLooper>("application", &journal);
+	int wakeUps = 0;
+	looper->Queue()->SetWakeUp([&] { wakeUps++; });
+	for (int32 seq = 0; seq < 3; seq++)
+		Post(looper.get(), kWork, seq);
+	EXPECT_EQ(wakeUps, 3);
+	EXPECT_TRUE(journal.All().empty());
+	looper->DispatchQueued();
+	std::vector<Received> received = journal.All();
+	ASSERT_EQ(received.size(), 3u);
+	for (int32 seq = 0; seq < 3; seq++) {
+		EXPECT_EQ(received[seq].seq, seq);
+		EXPECT_TRUE(received[seq].wasCurrent);
+		EXPECT_TRUE(received[seq].locked);
+		EXPECT_EQ(received[seq].thread, find_thread(nullptr));
+	}
+	EXPECT_FALSE(looper->IsLocked());
+	EXPECT_EQ(looper->CurrentMessage(), nullptr);
+	EXPECT_EQ(looper->Thread(), -1);
+}
+
+TEST(Looper, HandlersGetTheirOwnMessagesWhileTheyBelongToTheLooper)
+{
+	Journal journal;
+	TestLooper looper("handlers", &journal);
+	TestHandler view("view", &journal);
+	TestHandler stranger("stranger", &journal);
+	BLooper other("other");
+	looper.AddHandler(&view);
+	other.AddHandler(&stranger);
+	EXPECT_EQ(view.Looper(), &looper);
+	EXPECT_EQ(Post(&looper, kWork, 1, 0, &stranger), B_BAD_VALUE);
+	EXPECT_EQ(Post(&looper, kWork, 2, 0, &view), B_OK);
+	looper.DispatchQueued();
+	std::vector<Received> received = journal.All();
+	ASSERT_EQ(received.size(), 1u);
+	EXPECT_EQ(received[0].handler, &view);
+	EXPECT_EQ(received[0].seq, 2);
+
+	Post(&looper, kWork, 3, 0, &view);
+	EXPECT_TRUE(looper.RemoveHandler(&view));
+	EXPECT_EQ(view.Looper(), nullptr);
+	EXPECT_FALSE(looper.RemoveHandler(&view));
+	{
+		TestHandler shortLived("short-lived", &journal);
+		looper.AddHandler(&shortLived);
+		Post(&looper, kWork, 4, 0, &shortLived);
+	}
+	testing::internal::CaptureStderr();
+	looper.DispatchQueued();
+	std::string diagnostics = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(journal.All().size(), 1u) << "a handler that left still got a message";
+	EXPECT_NE(diagnostics.find("dropped"), std::string::npos) << diagnostics;
+}
+
+TEST(Looper, HeldQueueRefusesPostsOnceTheLooperIsGone)
+{
+	Journal journal;
+	auto* looper = new TestLooper("held queue", &journal);
+	std::shared_ptr<BPrivate::MessageQueue> queue = looper->SharedQueue();
+	looper->Run();
+	EXPECT_TRUE(queue->Push(std::make_unique<BMessage>(kWork), looper));
+	ASSERT_TRUE(journal.WaitForReceived(1));
+	looper->Lock();
+	looper->Quit();
+	EXPECT_FALSE(queue->Push(std::make_unique<BMessage>(kWork), looper));
+	EXPECT_TRUE(queue->IsClosed());
+}
+
+TEST(Looper, HandlersOutliveTheirLooperSafely)
+{
+	Journal journal;
+	TestHandler view("view", &journal);
+	{
+		BLooper looper("short-lived looper");
+		looper.AddHandler(&view);
+	}
+	EXPECT_EQ(view.Looper(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+// ProbeView: an OpenGL view for tests that records its hooks (on the window's
+// thread) and paints itself one colour on demand, from any thread.
+#ifndef WHORLEX_PROBEVIEW_H
+#define WHORLEX_PROBEVIEW_H
+
+#include "Recorder.h"
+#include "ScreenShot.h"
+
+#include <GLView.h>
+#include <OS.h>
+
+#include <atomic>
+
+struct MouseCall
+{
+	uint32 what;         // the hook, as the code of its message
+	BPoint where;        // the hook's argument
+	int32 buttons;       // "buttons" of the current message
+	uint32 transit;      // MouseMoved only
+	uint32 modifiersNow; // modifiers() during the hook
+	bool currentMatches; // the current message is this hook's, with this "where"
+	bool onWindowThread;
+	bool windowLocked;
+};
+
+struct Size
+{
+	float width;
+	float height;
+	bool operator==(const Size& other) const = default;
+};
+
+class ProbeView : public BGLView
+{
+public:
+	explicit ProbeView(BRect frame, uint32 resizingMode = B_FOLLOW_ALL);
+
+	void AttachedToWindow() override;
+	void MouseDown(BPoint where) override;
+	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+	void MouseUp(BPoint where) override;
+	void FrameResized(float width, float height) override;
+	void Draw(BRect updateRect) override;
+
+	// Locks the window, then the GL lock; fills the viewport that the bounds
+	// give with the colour, over black, and presents it.
+	void Paint(Rgb color);
+
+	// With grabPointer, MouseDown asks for every pointer event until release.
+	std::atomic<bool> grabPointer{false};
+	Recorder<MouseCall> mouse;
+	Recorder<Size> resizes;
+	std::atomic<int> draws{0};
+	// In AttachedToWindow, before the window is shown: a context was current
+	// and kept the state set.
+	std::atomic<bool> contextInAttached{false};
+
+private:
+	void RecordMouse(uint32 what, BPoint where, uint32 transit);
+};
+
+#endif

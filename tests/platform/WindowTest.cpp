@@ -1,0 +1,197 @@
+// Windows on the desktop: the content area where the frame says, native
+// resizes followed by the views' resizing modes (and by the OpenGL surface),
+// size limits in the kit's units, DirectConnected's states and the pulse.
+#include "DesktopTest.h"
+#include "ProbeView.h"
+#include "ProbeWindow.h"
+#include "Recorder.h"
+
+#include <View.h>
+#include <Window.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr Rgb kGreen{0, 255, 0};
+
+std::string WindowId(const char* title)
+{
+	std::string id;
+	WaitFor([&] {
+		FILE* pipe = popen(
+		    ("xdotool search --onlyvisible --name '^" + std::string(title) + "$'").c_str(), "r");
+		char line[64] = {};
+		if (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr)
+			id = std::string(line, std::strcspn(line, "\n"));
+		if (pipe != nullptr)
+			pclose(pipe);
+		return !id.empty();
+	});
+	return id;
+}
+
+// A bar over a probe view, as a program lays out a window.
+struct LayoutFixture
+{
+	WindowLog log;
+	ProbeWindow* window;
+	BView* bar;
+	ProbeView* view;
+
+	explicit LayoutFixture(const char* title)
+	{
+		window = new ProbeWindow(BRect(5, 25, 300, 315), &log, title);
+		bar = new BView(BRect(0, 0, 295, 19), "bar", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, 0);
+		view = new ProbeView(BRect(0, 20, 295, 290), B_FOLLOW_ALL);
+		window->glView = view;
+		window->Lock();
+		window->AddChild(bar);
+		window->AddChild(view);
+		window->Unlock();
+	}
+
+	~LayoutFixture()
+	{
+		window->Lock();
+		window->Quit();
+	}
+
+	template <typename T> T Locked(const std::function<T()>& read)
+	{
+		window->Lock();
+		T value = read();
+		window->Unlock();
+		return value;
+	}
+};
+
+TEST(WindowTest, ContentAreaIsTheFrameOnScreen)
+{
+	RunWithApplication([] {
+		LayoutFixture layout("Frame");
+		layout.window->Show();
+		ASSERT_TRUE(WaitFor([&] { return layout.log.directStates.Count() > 0; }));
+		layout.view->Paint(kGreen);
+		// The view covers the window from y 20 of the content down.
+		ASSERT_EQ(WaitForColor(5, 45, kGreen), kGreen);
+		ScreenShot shot = ScreenShot::Take();
+		EXPECT_EQ(shot.At(300, 315), kGreen) << "the frame's right bottom is inside";
+		EXPECT_NE(shot.At(4, 45), kGreen);
+		EXPECT_NE(shot.At(301, 315), kGreen);
+		EXPECT_NE(shot.At(300, 316), kGreen);
+		EXPECT_EQ(shot.Count(5, 45, 300, 315, kGreen), 296 * 271);
+		EXPECT_FALSE(WindowId("Frame").empty()) << "the title is the window's name";
+		BRect frame = layout.Locked<BRect>([&] { return layout.window->Frame(); });
+		EXPECT_EQ(frame, BRect(5, 25, 300, 315));
+	});
+}
+
+TEST(WindowTest, NativeResizeMovesViewsByTheirModes)
+{
+	RunWithApplication([] {
+		LayoutFixture layout("Resize");
+		layout.window->Show();
+		std::string id = WindowId("Resize");
+		ASSERT_FALSE(id.empty());
+		Xdo("windowsize " + id + " 400 350");
+		ASSERT_TRUE(WaitFor([&] {
+			return layout.Locked<BRect>([&] { return layout.window->Bounds(); }) ==
+			       BRect(0, 0, 399, 349);
+		}));
+		BRect barFrame = layout.Locked<BRect>([&] { return layout.bar->Frame(); });
+		BRect viewFrame = layout.Locked<BRect>([&] { return layout.view->Frame(); });
+		EXPECT_EQ(barFrame, BRect(0, 0, 399, 19));
+		EXPECT_EQ(viewFrame, BRect(0, 20, 399, 349));
+		std::vector<Size> resizes = layout.view->resizes.Values();
+		ASSERT_EQ(resizes.size(), 1u);
+		EXPECT_EQ(resizes[0], (Size{399, 329}));
+
+		// The surface followed too: one frame fills the grown view.
+		layout.view->Paint(kGreen);
+		EXPECT_EQ(WaitForColor(5 + 399, 25 + 349, kGreen), kGreen);
+		EXPECT_EQ(ScreenShot::Take().Count(5, 45, 404, 374, kGreen), 400 * 330);
+	});
+}
+
+TEST(WindowTest, SizeLimitsAreInTheKitsUnits)
+{
+	RunWithApplication([] {
+		LayoutFixture layout("Limits");
+		layout.window->Lock();
+		layout.window->SetSizeLimits(32, 1024, 52, 1044);
+		layout.window->ResizeTo(2000, 10);
+		EXPECT_EQ(layout.window->Bounds(), BRect(0, 0, 1024, 52)) << "the kit clamps too";
+		layout.window->ResizeTo(295, 290);
+		layout.window->Unlock();
+		layout.window->Show();
+		std::string id = WindowId("Limits");
+		ASSERT_FALSE(id.empty());
+		Xdo("windowsize " + id + " 10 10");
+		EXPECT_TRUE(WaitFor([&] {
+			return layout.Locked<BRect>([&] { return layout.window->Bounds(); }) ==
+			       BRect(0, 0, 32, 52);
+		})) << "33 by 53 pixels at the least";
+	});
+}
+
+TEST(WindowTest, DirectConnectedStartsChangesAndStops)
+{
+	WindowLog log;
+	RunWithApplication([&] {
+		ProbeWindow* window = new ProbeWindow(BRect(5, 25, 300, 315), &log, "Direct");
+		window->Show();
+		ASSERT_TRUE(WaitFor([&] { return log.directStates.Count() > 0; }));
+		EXPECT_EQ(log.directStates.Values()[0], uint32(B_DIRECT_START));
+		window->Lock();
+		window->ResizeTo(200, 200);
+		window->Unlock();
+		ASSERT_TRUE(WaitFor([&] {
+			for (uint32 state : log.directStates.Values()) {
+				if (state == (B_DIRECT_MODIFY | B_BUFFER_RESIZED))
+					return true;
+			}
+			return false;
+		}));
+		window->Lock();
+		window->Quit();
+		std::vector<uint32> states = log.directStates.Values();
+		EXPECT_EQ(states.back(), uint32(B_DIRECT_STOP));
+		EXPECT_EQ(std::count(states.begin(), states.end(), uint32(B_DIRECT_STOP)), 1);
+	});
+}
+
+class PulseView : public BView
+{
+public:
+	PulseView() : BView(BRect(0, 0, 10, 10), "pulse", B_FOLLOW_NONE, 0) {}
+	void Pulse() override
+	{
+		pulses.Add(find_thread(nullptr) == Window()->Thread() && Window()->IsLocked());
+	}
+	Recorder<bool> pulses; // each pulse: on the window's thread, locked
+};
+
+TEST(WindowTest, PulseRunsOnTheWindowThreadLocked)
+{
+	RunWithApplication([] {
+		BWindow* window = new BWindow(BRect(5, 25, 100, 100), "Pulse", B_TITLED_WINDOW, 0);
+		PulseView* view = new PulseView;
+		window->Lock();
+		window->AddChild(view);
+		window->SetPulseRate(20000);
+		EXPECT_EQ(window->PulseRate(), 20000);
+		window->Unlock();
+		window->Show();
+		ASSERT_TRUE(WaitFor([&] { return view->pulses.Count() >= 3; }));
+		for (bool fine : view->pulses.Values())
+			EXPECT_TRUE(fine);
+	});
+}
+
+} // namespace

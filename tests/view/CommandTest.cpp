@@ -1,0 +1,301 @@
+// The menu commands, sent the way the menus send them: items aimed at the
+// view are invoked, so each message carries its "source". Marks, flags,
+// OpenGL lights and the render thread's frames are checked after the window
+// thread has handled each message.
+#include "TestWindow.h"
+
+#include <Menu.h>
+#include <MenuItem.h>
+#include <Message.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "Tables.h"
+#include "TriangleObject.h"
+
+namespace {
+
+BMessage lightMessage(int32 number, int32 colour)
+{
+	BMessage message(ObjectView::kSetLight);
+	message.AddInt32("num", number);
+	message.AddInt32("color", colour);
+	return message;
+}
+
+// One light submenu as the menu bar has it, aimed at the view, with the entry
+// of the start colour marked.
+std::unique_ptr<BMenu> lightMenu(ObjectView* view, int32 number, int32 startColour)
+{
+	struct Entry
+	{
+		const char* label;
+		int32 colour;
+	};
+	static const Entry entries[] = {{"Off", 0},  {nullptr, 0}, {"White", 1}, {"Yellow", 2},
+	                                {"Blue", 4}, {"Red", 3},   {"Green", 5}};
+	auto menu = std::make_unique<BMenu>("light", B_ITEMS_IN_COLUMN);
+	for (const Entry& entry : entries) {
+		if (entry.label == nullptr) {
+			menu->AddSeparatorItem();
+			continue;
+		}
+		BMenuItem* item =
+		    new BMenuItem(entry.label, new BMessage(lightMessage(number, entry.colour)));
+		menu->AddItem(item);
+		item->SetTarget(view);
+		item->SetMarked(entry.colour == startColour);
+	}
+	return menu;
+}
+
+std::vector<const char*> markedIn(BMenu& menu)
+{
+	std::vector<const char*> marked;
+	for (int32 i = 0; i < menu.CountItems(); i++) {
+		if (menu.ItemAt(i)->IsMarked())
+			marked.push_back(menu.ItemAt(i)->Label());
+	}
+	return marked;
+}
+
+// One light as OpenGL has it; the caller holds the GL lock.
+struct LightState
+{
+	bool on;
+	std::array<GLfloat, 4> ambient, diffuse, specular;
+
+	static LightState of(GLenum light)
+	{
+		LightState state;
+		state.on = glIsEnabled(light) == GL_TRUE;
+		glGetLightfv(light, GL_AMBIENT, state.ambient.data());
+		glGetLightfv(light, GL_DIFFUSE, state.diffuse.data());
+		glGetLightfv(light, GL_SPECULAR, state.specular.data());
+		return state;
+	}
+
+	bool operator==(const LightState&) const = default;
+};
+
+std::array<GLfloat, 4> withAlpha(const float* triple)
+{
+	return {triple[0], triple[1], triple[2], 1.0};
+}
+
+// A window whose view sits still, so that every frame is one a command asked for.
+class CommandTest : public ::testing::Test
+{
+protected:
+	void SetUp() override { ASSERT_TRUE(test.waitUntilIdle()); }
+
+	// Invokes the item and waits until its message is handled and the
+	// render thread sleeps again; the frames drawn meanwhile.
+	int invoke(BMenuItem* item)
+	{
+		const int before = test.view->frameCount();
+		item->Invoke();
+		EXPECT_TRUE(test.sync());
+		EXPECT_TRUE(test.waitUntilIdle());
+		return test.view->frameCount() - before;
+	}
+
+	int deliver(const BMessage& message)
+	{
+		const int before = test.view->frameCount();
+		EXPECT_TRUE(test.deliver(message));
+		EXPECT_TRUE(test.waitUntilIdle());
+		return test.view->frameCount() - before;
+	}
+
+	std::array<LightState, 3> lightStates()
+	{
+		test.view->LockGL();
+		const std::array<LightState, 3> states = {
+		    LightState::of(GL_LIGHT0), LightState::of(GL_LIGHT1), LightState::of(GL_LIGHT2)};
+		test.view->UnlockGL();
+		return states;
+	}
+
+	TestWindow test{296, 290, stopSpinning};
+};
+
+struct ToggleCase
+{
+	const char* name;
+	uint32 code;
+	Relaxed<bool> ObjectView::*flag;
+};
+
+class ToggleTest : public CommandTest, public ::testing::WithParamInterface<ToggleCase>
+{
+};
+
+TEST_P(ToggleTest, InvertsFlagAndMarkTogetherAndDrawsOnce)
+{
+	const ToggleCase& c = GetParam();
+	BMenu menu("Options", B_ITEMS_IN_COLUMN);
+	BMenuItem* item = new BMenuItem(c.name, new BMessage(c.code));
+	menu.AddItem(item);
+	item->SetTarget(test.view);
+	const bool before = test.view->*c.flag;
+	item->SetMarked(before);
+
+	EXPECT_EQ(invoke(item), 1);
+	EXPECT_EQ(test.view->*c.flag, !before);
+	EXPECT_EQ(item->IsMarked(), !before);
+
+	EXPECT_EQ(invoke(item), 1);
+	EXPECT_EQ(test.view->*c.flag, before);
+	EXPECT_EQ(item->IsMarked(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Command, ToggleTest,
+    ::testing::Values(
+        ToggleCase{"Perspective", ObjectView::kTogglePerspective, &ObjectView::perspective},
+        ToggleCase{"FPSDisplay", ObjectView::kToggleFps, &ObjectView::showFps},
+        ToggleCase{"FilledPolygons", ObjectView::kToggleFilled, &ObjectView::filled},
+        ToggleCase{"Lighting", ObjectView::kToggleLighting, &ObjectView::lighting},
+        ToggleCase{"BackfaceCulling", ObjectView::kToggleCulling, &ObjectView::culling},
+        ToggleCase{"ZBuffered", ObjectView::kToggleZBuffer, &ObjectView::zBuffer},
+        ToggleCase{"GouraudShading", ObjectView::kToggleGouraud, &ObjectView::gouraud},
+        ToggleCase{"Fog", ObjectView::kToggleFog, &ObjectView::fog}),
+    [](const ::testing::TestParamInfo<ToggleCase>& info) { return info.param.name; });
+
+TEST_F(CommandTest, FrameRateDisplayWithoutAnItemStillRedraws)
+{
+	EXPECT_EQ(deliver(BMessage(ObjectView::kToggleFps)), 1);
+	EXPECT_FALSE(test.view->showFps);
+	EXPECT_EQ(deliver(BMessage(ObjectView::kToggleFps)), 1);
+	EXPECT_TRUE(test.view->showFps);
+}
+
+TEST_F(CommandTest, FrameRateDisplayTurnedOffDrawsOneFrameWithoutTheCounter)
+{
+	test.view->watchCounter = true;
+	BMenu menu("Options", B_ITEMS_IN_COLUMN);
+	BMenuItem* item = new BMenuItem("FPS Display", new BMessage(ObjectView::kToggleFps));
+	menu.AddItem(item);
+	item->SetTarget(test.view);
+	item->SetMarked(true);
+	const int frames = test.view->frameCount();
+	EXPECT_EQ(invoke(item), 1);
+	EXPECT_FALSE(item->IsMarked());
+	EXPECT_FALSE(test.view->frame(frames).counterDrawn);
+}
+
+struct LightCase
+{
+	const char* name;
+	int32 number;
+	int32 startColour; // the entry marked when the menu is made
+	const char* entry;
+	int32 colour;
+};
+
+class LightTest : public CommandTest, public ::testing::WithParamInterface<LightCase>
+{
+};
+
+TEST_P(LightTest, SetsOnlyThatLightAndMovesTheMark)
+{
+	const LightCase& c = GetParam();
+	std::unique_ptr<BMenu> menu = lightMenu(test.view, c.number, c.startColour);
+	const std::array<LightState, 3> before = lightStates();
+
+	EXPECT_EQ(invoke(menu->FindItem(c.entry)), 1);
+	const std::array<LightState, 3> after = lightStates();
+	for (int light = 0; light < 3; light++) {
+		if (light == c.number - 1)
+			continue;
+		EXPECT_TRUE(after[light] == before[light]) << "light " << light;
+	}
+	const LightState& changed = after[c.number - 1];
+	EXPECT_EQ(changed.on, c.colour != 0);
+	if (c.colour != 0) {
+		EXPECT_EQ(changed.ambient, withAlpha(lights[c.colour][0]));
+		EXPECT_EQ(changed.diffuse, withAlpha(lights[c.colour][1]));
+		EXPECT_EQ(changed.specular, withAlpha(lights[c.colour][2]));
+	} else {
+		// Switched off, the light keeps its colours.
+		EXPECT_EQ(changed.ambient, before[c.number - 1].ambient);
+		EXPECT_EQ(changed.diffuse, before[c.number - 1].diffuse);
+	}
+	EXPECT_EQ(markedIn(*menu), std::vector<const char*>{menu->FindItem(c.entry)->Label()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Command, LightTest,
+    ::testing::Values(LightCase{"BlueUnderUpperCenter", 1, 1, "Blue", 4},
+                      LightCase{"WhiteAgainUnderUpperCenter", 1, 1, "White", 1},
+                      LightCase{"OffUnderLowerLeft", 2, 4, "Off", 0},
+                      LightCase{"RedUnderRight", 3, 0, "Red", 3},
+                      LightCase{"GreenUnderRight", 3, 0, "Green", 5}),
+    [](const ::testing::TestParamInfo<LightCase>& info) { return info.param.name; });
+
+TEST_F(CommandTest, LightWithoutAnItemStillColoursTheLight)
+{
+	EXPECT_EQ(deliver(lightMessage(1, 5)), 1);
+	const LightState light = lightStates()[0];
+	EXPECT_TRUE(light.on);
+	EXPECT_EQ(light.diffuse, withAlpha(green));
+}
+
+struct BadLightCase
+{
+	const char* name;
+	int32 number;
+	int32 colour;
+};
+
+class BadLightTest : public CommandTest, public ::testing::WithParamInterface<BadLightCase>
+{
+};
+
+TEST_P(BadLightTest, ChangesNothing)
+{
+	std::unique_ptr<BMenu> menu = lightMenu(test.view, 1, 1);
+	const std::array<LightState, 3> before = lightStates();
+	BMessage message = lightMessage(GetParam().number, GetParam().colour);
+	message.AddPointer("source", menu->FindItem("Blue"));
+
+	EXPECT_EQ(deliver(message), 0);
+	EXPECT_TRUE(lightStates() == before);
+	EXPECT_EQ(markedIn(*menu), std::vector<const char*>{menu->FindItem("White")->Label()});
+	EXPECT_FALSE(test.view->redrawPending);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Command, BadLightTest,
+    ::testing::Values(BadLightCase{"NumberZero", 0, 1}, BadLightCase{"NumberFour", 4, 1},
+                      BadLightCase{"ColourBelowZero", 1, -1}, BadLightCase{"ColourSix", 1, 6},
+                      BadLightCase{"ColourFarOut", 2, 1 << 20}),
+    [](const ::testing::TestParamInfo<BadLightCase>& info) { return info.param.name; });
+
+TEST_F(CommandTest, EachAddAppendsOneModelCopyBuiltFromTheSameFile)
+{
+	GLObject* first = objectAt(*test.view, 0);
+	for (int added = 1; added <= 3; added++) {
+		// A new copy spins, so frames follow; the scene never rests again.
+		const int frames = test.view->frameCount();
+		ASSERT_TRUE(test.deliver(BMessage(ObjectView::kAddModel)));
+		EXPECT_TRUE(test.view->waitForFrames(frames + 1));
+		ASSERT_EQ(test.view->objectList.CountItems(), 1 + added);
+		EXPECT_EQ(objectAt(*test.view, 0), first);
+	}
+	const int points = static_cast<TriangleObject*>(first)->points.count();
+	EXPECT_GT(points, 0);
+	for (int32 i = 1; i < 4; i++) {
+		auto* copy = dynamic_cast<TriangleObject*>(objectAt(*test.view, i));
+		ASSERT_NE(copy, nullptr);
+		EXPECT_NE(copy, first);
+		EXPECT_EQ(copy->points.count(), points);
+	}
+}
+
+} // namespace

@@ -1,0 +1,789 @@
+// ObjectView: see ObjectView.h. Every OpenGL call here happens between LockGL
+// and UnlockGL; nothing here takes the GL lock while holding objectListLock.
+#include "ObjectView.h"
+
+#include <FindDirectory.h>
+#include <Menu.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <Window.h>
+
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "FPS.h"
+#include "GLObject.h"
+#include "Tables.h"
+#include "TriangleObject.h"
+
+char quentlePath[1024];
+
+namespace {
+
+void applyShading(bool smooth)
+{
+	glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
+}
+
+void applySwitch(GLenum capability, bool on)
+{
+	if (on)
+		glEnable(capability);
+	else
+		glDisable(capability);
+}
+
+void applyDepthTest(bool on)
+{
+	applySwitch(GL_DEPTH_TEST, on);
+}
+
+void applyCulling(bool on)
+{
+	applySwitch(GL_CULL_FACE, on);
+}
+
+void applyLighting(bool on)
+{
+	applySwitch(GL_LIGHTING, on);
+}
+
+void applyPolygonMode(bool filled)
+{
+	glPolygonMode(GL_FRONT_AND_BACK, filled ? GL_FILL : GL_LINE);
+}
+
+// OpenGL takes four components for light and fog colours; the tables hold
+// three, and the fourth has no effect on what is drawn.
+void colourOf(const float* triple, GLfloat colour[4])
+{
+	colour[0] = triple[0];
+	colour[1] = triple[1];
+	colour[2] = triple[2];
+	colour[3] = 1.0;
+}
+
+void applyClearColour()
+{
+	glClearColor(bgColor[0], bgColor[1], bgColor[2], 1.0);
+}
+
+// Fog starts nearer in the pass that notices the change than in the frames'
+// own state; both end at the depth of the scene.
+void applyFog(bool on, float start)
+{
+	if (on) {
+		GLfloat colour[4];
+		colourOf(foggy, colour);
+		glFogf(GL_FOG_START, start);
+		glFogf(GL_FOG_DENSITY, 0.2);
+		glFogf(GL_FOG_END, depthOfView);
+		glFogfv(GL_FOG_COLOR, colour);
+		glEnable(GL_FOG);
+		bgColor = foggy;
+	} else {
+		glDisable(GL_FOG);
+		bgColor = black;
+	}
+	applyClearColour();
+}
+
+constexpr float fogStartOnChange = 1.0;
+constexpr float fogStartInFrame = 10.0;
+
+// The option pairs that SpinIt and EnforceState apply alike, in their order.
+struct OptionPair
+{
+	Relaxed<bool> ObjectView::*requested;
+	Relaxed<bool> ObjectView::*applied;
+	void (*apply)(bool on);
+};
+
+const OptionPair optionPairs[] = {
+    {&ObjectView::gouraud, &ObjectView::gouraudApplied, applyShading},
+    {&ObjectView::zBuffer, &ObjectView::zBufferApplied, applyDepthTest},
+    {&ObjectView::culling, &ObjectView::cullingApplied, applyCulling},
+    {&ObjectView::lighting, &ObjectView::lightingApplied, applyLighting},
+    {&ObjectView::filled, &ObjectView::filledApplied, applyPolygonMode},
+};
+
+// Builds on the current (projection) matrix. The orthographic box spans at
+// least -1 to 1 both ways and widens the longer side of the view.
+void loadProjection(bool perspective, float ratio)
+{
+	const float s = displayScale;
+	if (perspective)
+		gluPerspective(60.0, 1.0 / ratio, 0.15, 120.0);
+	else if (ratio < 1.0)
+		glOrtho(-s / ratio, s / ratio, -s, s, -1.0, 4 * depthOfView);
+	else
+		glOrtho(-s, s, -s * ratio, s * ratio, -1.0, 4 * depthOfView);
+}
+
+// Switches light on with the colours of row colour of lights.
+void enableLight(GLenum light, int colour)
+{
+	GLfloat ambient[4], diffuse[4], specular[4];
+	colourOf(lights[colour][0], ambient);
+	colourOf(lights[colour][1], diffuse);
+	colourOf(lights[colour][2], specular);
+	glEnable(light);
+	glLightfv(light, GL_SPECULAR, specular);
+	glLightfv(light, GL_DIFFUSE, diffuse);
+	glLightfv(light, GL_AMBIENT, ambient);
+}
+
+void setUpLights()
+{
+	const GLfloat upperCenter[4] = {0, 3, 3, 0};
+	const GLfloat lowerLeft[4] = {-3, -3, 3, 0};
+	const GLfloat right[4] = {3, 0, 0, 0};
+	glLightfv(GL_LIGHT0, GL_POSITION, upperCenter);
+	glLightfv(GL_LIGHT1, GL_POSITION, lowerLeft);
+	glLightfv(GL_LIGHT2, GL_POSITION, right);
+	const GLfloat viewerAtInfinity = 0.0;
+	glLightModelfv(GL_LIGHT_MODEL_LOCAL_VIEWER, &viewerAtInfinity);
+	enableLight(GL_LIGHT0, 1);
+	enableLight(GL_LIGHT1, 4);
+}
+
+// The item that sent the command, or null for a message from elsewhere.
+BMenuItem* sourceOf(BMessage* message)
+{
+	void* source = nullptr;
+	if (message->FindPointer("source", &source) != B_OK)
+		return nullptr;
+	return static_cast<BMenuItem*>(source);
+}
+
+// The render thread: one pass after another while something changes, asleep
+// on redrawSem while nothing does. It ends when it cannot take shutdownSem
+// between passes, which is how DetachedFromWindow stops it.
+status_t kessikThread(void* data)
+{
+	ObjectView* view = static_cast<ObjectView*>(data);
+	bool noPause = false;
+	while (acquire_sem_etc(view->shutdownSem, 1, B_RELATIVE_TIMEOUT, 0) == B_OK) {
+		// Before the pass reads any request: see Event.cpp.
+		announceWait(view->redrawSem);
+		if (view->SpinIt()) {
+			view->DrawFrame(noPause);
+			release_sem(view->shutdownSem);
+			noPause = true;
+			continue;
+		}
+		release_sem(view->shutdownSem);
+		noPause = false;
+		waitEvent(view->redrawSem);
+	}
+	withdrawWait(view->redrawSem);
+	return 0;
+}
+
+} // namespace
+
+ObjectView::ObjectView(BRect frame, const char* name, uint32 resizingMode, uint32 options)
+    : BGLView(frame, name, resizingMode, 0, options), redrawSem(-1), shutdownSem(-1),
+      renderThread(-1), objectList(20), lastFrameTime(0), fpsSampleCount(0), fpsOldestSample(0),
+      showFps(true), gouraudApplied(true), gouraud(true), zBufferApplied(true), zBuffer(true),
+      cullingApplied(true), culling(true), lightingApplied(true), lighting(true),
+      filledApplied(true), filled(true), perspectiveApplied(false), perspective(false),
+      fogApplied(false), fog(false), redrawPending(false), viewRatioApplied(1.0), viewRatio(1.0),
+      fpsSamples(), objectDistance(depthOfView * 0.125), objectDistanceApplied(depthOfView * 0.125),
+      dragLastX(0), dragLastY(0), dragDeltaX(0), dragDeltaY(0), dragging(false),
+      dragObject(nullptr), dragButtons(0)
+{
+	shutdownSem = create_sem(1, "quitting sem");
+	redrawSem = create_sem(0, "draw event");
+
+	// A failed lookup leaves the folder empty; the path stays terminated and
+	// the model's own error line names it.
+	char etcDirectory[1024] = "";
+	find_directory(B_SYSTEM_ETC_DIRECTORY, -1, true, etcDirectory, sizeof etcDirectory);
+	std::snprintf(quentlePath, sizeof quentlePath, "%s/%s", etcDirectory, "quentle.data");
+
+	objectListLock.Lock();
+	objectList.AddItem(new TriangleObject(this, quentlePath));
+	objectListLock.Unlock();
+}
+
+ObjectView::~ObjectView()
+{
+	delete_sem(shutdownSem);
+	delete_sem(redrawSem);
+	objectListLock.Lock();
+	for (int32 i = 0; i < objectList.CountItems(); i++)
+		delete static_cast<GLObject*>(objectList.ItemAt(i));
+	objectList.MakeEmpty();
+	objectListLock.Unlock();
+}
+
+void ObjectView::AttachedToWindow()
+{
+	BGLView::AttachedToWindow();
+	Window()->SetPulseRate(100000);
+	const BRect bounds = Bounds();
+	const float s = displayScale;
+	const float d = depthOfView;
+
+	LockGL();
+	glEnable(GL_DITHER);
+	glEnable(GL_CULL_FACE);
+	glCullFace(GL_BACK);
+	glDepthFunc(GL_LESS);
+	glShadeModel(GL_SMOOTH);
+	setUpLights();
+	glFrontFace(GL_CW);
+	glEnable(GL_LIGHTING);
+	glEnable(GL_AUTO_NORMAL);
+	glEnable(GL_NORMALIZE);
+	glMaterialf(GL_FRONT, GL_SHININESS, 76.8);
+	applyClearColour();
+	glColor3f(1, 1, 1);
+	glViewport(0, 0, GLsizei(std::ceil(bounds.Width()) + 1),
+	           GLsizei(std::ceil(bounds.Height()) + 1));
+	// Until the first resize or projection change: no aspect, and a depth
+	// range either side of the eye.
+	glMatrixMode(GL_PROJECTION);
+	glLoadIdentity();
+	glOrtho(-s, s, -s, s, -s * d, s * d);
+	glMatrixMode(GL_MODELVIEW);
+	glLoadIdentity();
+	UnlockGL();
+
+	renderThread = spawn_thread(kessikThread, "Kessik", B_NORMAL_PRIORITY, this);
+	resume_thread(renderThread);
+
+	redrawPending = true;
+	setEvent(redrawSem);
+}
+
+void ObjectView::DetachedFromWindow()
+{
+	BGLView::DetachedFromWindow();
+	stopRenderThread();
+}
+
+// Whatever a pass in progress may need of the window, the caller lets go of
+// every hold it has on the window's lock while it waits for the pass to end,
+// and takes as many back afterwards.
+void ObjectView::stopRenderThread()
+{
+	BWindow* window = Window();
+	int32 unlocks = 0;
+	while (window != nullptr && window->IsLocked()) {
+		window->Unlock();
+		unlocks++;
+	}
+	acquire_sem(shutdownSem);
+	// A thread that waits wakes; one that has not reached its wait yet passes
+	// it at once. Either way its next try for shutdownSem fails and it ends.
+	release_sem(redrawSem);
+	status_t exitValue = 0;
+	wait_for_thread(renderThread, &exitValue);
+	renderThread = -1;
+	release_sem(shutdownSem);
+	for (int32 i = 0; i < unlocks; i++)
+		window->Lock();
+}
+
+void ObjectView::Pulse()
+{
+	BWindow* window = Window();
+	BView* parent = Parent();
+	if (window == nullptr || parent == nullptr)
+		return;
+	window->Lock();
+	BRect parentBounds = parent->Bounds();
+	parentBounds.OffsetTo(0, 0);
+	BRect ownBounds = Bounds();
+	ownBounds.OffsetTo(0, 0);
+	if (parentBounds != ownBounds)
+		ResizeTo(parentBounds.Width(), parentBounds.Height());
+	window->Unlock();
+}
+
+bool ObjectView::SpinIt()
+{
+	bool changed = false;
+	for (const OptionPair& pair : optionPairs) {
+		const bool requested = this->*pair.requested;
+		if (requested == this->*pair.applied)
+			continue;
+		LockGL();
+		pair.apply(requested);
+		UnlockGL();
+		this->*pair.applied = requested;
+		changed = true;
+	}
+	const bool fogRequested = fog;
+	if (fogRequested != fogApplied) {
+		LockGL();
+		applyFog(fogRequested, fogStartOnChange);
+		UnlockGL();
+		fogApplied = fogRequested;
+		changed = true;
+	}
+
+	bool result = changed;
+	if (!changed)
+		result = RepositionView();
+	if (redrawPending.exchange(false))
+		result = true;
+
+	objectListLock.Lock();
+	for (int32 i = 0; i < objectList.CountItems(); i++) {
+		if (static_cast<GLObject*>(objectList.ItemAt(i))->SpinIt())
+			result = true;
+	}
+	objectListLock.Unlock();
+	return result;
+}
+
+bool ObjectView::RepositionView()
+{
+	const bool perspectiveRequested = perspective;
+	const float ratio = viewRatio;
+	if (perspectiveRequested == perspectiveApplied && objectDistance == objectDistanceApplied &&
+	    ratio == viewRatioApplied)
+		return false;
+
+	LockGL();
+	glMatrixMode(GL_PROJECTION);
+	glLoadIdentity();
+	loadProjection(perspectiveRequested, ratio);
+	glMatrixMode(GL_MODELVIEW);
+	objectDistanceApplied = objectDistance;
+	perspectiveApplied = perspectiveRequested;
+	viewRatioApplied = ratio;
+	UnlockGL();
+	return true;
+}
+
+void ObjectView::FrameResized(float newWidth, float newHeight)
+{
+	LockGL();
+	BGLView::FrameResized(newWidth, newHeight);
+	const BRect bounds = Bounds();
+	const float width = bounds.Width();
+	const float height = bounds.Height();
+	const float ratio = height / width;
+	viewRatio = ratio;
+	glViewport(0, 0, GLsizei(width) + 1, GLsizei(height) + 1);
+	glClear(GL_COLOR_BUFFER_BIT);
+	glMatrixMode(GL_PROJECTION);
+	glLoadIdentity();
+	loadProjection(perspective, ratio);
+	viewRatioApplied = ratio;
+	glMatrixMode(GL_MODELVIEW);
+	UnlockGL();
+
+	redrawPending = true;
+	setEvent(redrawSem);
+}
+
+void ObjectView::EnforceState()
+{
+	for (const OptionPair& pair : optionPairs)
+		pair.apply(this->*pair.requested);
+	applyFog(fog, fogStartInFrame);
+}
+
+void ObjectView::DrawFrame(bool noPause)
+{
+	LockGL();
+	glClear(zBuffer ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+
+	objectListLock.Lock();
+	drawObjects(true);
+	EnforceState();
+	drawObjects(false);
+	objectListLock.Unlock();
+
+	// A translucent object leaves blending on and depth writes off.
+	glDisable(GL_BLEND);
+	glDepthMask(GL_TRUE);
+
+	float average = 0;
+	if (sampleFrameRate(noPause, &average) && showFps)
+		drawFrameRate(average);
+
+	SwapBuffers();
+	UnlockGL();
+}
+
+// Solid objects first, so that the translucent ones blend over them. The
+// caller holds objectListLock.
+void ObjectView::drawObjects(bool solid)
+{
+	for (int32 i = 0; i < objectList.CountItems(); i++) {
+		GLObject* object = static_cast<GLObject*>(objectList.ItemAt(i));
+		if ((object->solidity == 0) == solid)
+			object->Draw(false, nullptr);
+	}
+}
+
+// Adds this frame to the ring; true, with the average, once the ring holds
+// six samples or more. A frame after a wait starts a new run and an empty ring.
+bool ObjectView::sampleFrameRate(bool noPause, float* average)
+{
+	if (!noPause) {
+		fpsSampleCount = 0;
+		fpsOldestSample = 0;
+		lastFrameTime = FrameTime();
+		return false;
+	}
+	const bigtime_t now = FrameTime();
+	const double elapsed = double(now - lastFrameTime);
+	const float sample = float(1.0 / (elapsed / 1000000.0));
+	lastFrameTime = now;
+
+	if (fpsSampleCount > 9) {
+		fpsSamples[fpsOldestSample] = sample;
+		fpsOldestSample = (fpsOldestSample + 1) % 10;
+	} else {
+		fpsSamples[(fpsOldestSample + fpsSampleCount) % 10] = sample;
+		fpsSampleCount++;
+	}
+	if (fpsSampleCount <= 5)
+		return false;
+
+	float sum = 0;
+	for (int32 i = 0; i < fpsSampleCount; i++)
+		sum += fpsSamples[(fpsOldestSample + i) % 10];
+	*average = sum / fpsSampleCount;
+	return true;
+}
+
+// The counter near the lower-left corner, in yellow, on an identity projection
+// so that it keeps its place whatever the view's projection is.
+void ObjectView::drawFrameRate(float average)
+{
+	glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT);
+	glPushMatrix();
+	glLoadIdentity();
+	glTranslatef(-0.9, -0.9, 0);
+	glScalef(0.1, 0.1, 0.1);
+	glDisable(GL_LIGHTING);
+	glDisable(GL_DEPTH_TEST);
+	glDisable(GL_BLEND);
+	glColor3f(1, 1, 0);
+	glMatrixMode(GL_PROJECTION);
+	glPushMatrix();
+	glLoadIdentity();
+	glMatrixMode(GL_MODELVIEW);
+	FPS::drawCounter(average);
+	glMatrixMode(GL_PROJECTION);
+	glPopMatrix();
+	glMatrixMode(GL_MODELVIEW);
+	glPopMatrix();
+	glPopAttrib();
+}
+
+bigtime_t ObjectView::FrameTime()
+{
+	return system_time();
+}
+
+void ObjectView::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+	case kAddModel:
+		addModel();
+		break;
+	case kToggleFps:
+		toggleFps(message);
+		break;
+	case kSetLight:
+		setLight(message);
+		break;
+	case kTogglePerspective:
+		toggle(perspective, message);
+		break;
+	case kToggleFilled:
+		toggle(filled, message);
+		break;
+	case kToggleLighting:
+		toggle(lighting, message);
+		break;
+	case kToggleCulling:
+		toggle(culling, message);
+		break;
+	case kToggleZBuffer:
+		toggle(zBuffer, message);
+		break;
+	case kToggleGouraud:
+		toggle(gouraud, message);
+		break;
+	case kToggleFog:
+		toggle(fog, message);
+		break;
+	}
+	BGLView::MessageReceived(message);
+}
+
+// Loading holds objectListLock throughout, so a frame in progress waits for
+// the whole new object rather than drawing half of it.
+void ObjectView::addModel()
+{
+	objectListLock.Lock();
+	objectList.AddItem(new TriangleObject(this, quentlePath));
+	objectListLock.Unlock();
+	setEvent(redrawSem);
+}
+
+// The render pass sees the flag differ from its applied twin and draws for
+// that reason. Without a menu item behind it, nothing wakes the render
+// thread: the change shows at its next pass.
+void ObjectView::toggle(Relaxed<bool>& flag, BMessage* message)
+{
+	flag = !flag;
+	BMenuItem* item = sourceOf(message);
+	if (item == nullptr)
+		return;
+	item->SetMarked(!item->IsMarked());
+	setEvent(redrawSem);
+}
+
+// showFps has no applied twin for the render pass to compare, so the change
+// asks for a frame of its own.
+void ObjectView::toggleFps(BMessage* message)
+{
+	const bool shown = !showFps;
+	showFps = shown;
+	if (BMenuItem* item = sourceOf(message))
+		item->SetMarked(shown);
+	redrawPending = true;
+	setEvent(redrawSem);
+}
+
+// Light colours go to OpenGL here rather than through the render pass; a
+// light number or colour no menu sends changes nothing at all.
+void ObjectView::setLight(BMessage* message)
+{
+	const int32 number = message->FindInt32("num");
+	const int32 colour = message->FindInt32("color");
+	if (number < 1 || number > 3 || colour < 0 || colour > 5)
+		return;
+
+	if (BMenuItem* item = sourceOf(message)) {
+		item->SetMarked(true);
+		if (BMenu* menu = item->Menu()) {
+			const int32 chosen = menu->IndexOf(item);
+			for (int32 i = 0; i < menu->CountItems(); i++) {
+				if (i != chosen)
+					menu->ItemAt(i)->SetMarked(false);
+			}
+		}
+	}
+
+	const GLenum light = GL_LIGHT0 + number - 1;
+	LockGL();
+	if (colour != 0)
+		enableLight(light, colour);
+	else
+		glDisable(light);
+	UnlockGL();
+
+	redrawPending = true;
+	setEvent(redrawSem);
+}
+
+namespace {
+
+// Pick colours. Position i = 31 * row + column, column 0 to 30: the column
+// goes in red as (255 - 8 * column) / 255, the row in green and blue in steps
+// of 8 (green its low five bits, blue the next five), so the first 31 objects
+// are plain shades of red. Every channel decodes right when read back up to 7
+// below what was drawn. Red 0 is the background's, whatever green and blue say.
+constexpr int32 pickColumns = 31;
+constexpr int32 pickRows = 32 * 32;
+// Objects from here on are drawn in the background's colour: they still hide
+// what lies behind them, but a click on them picks nothing.
+constexpr int32 pickablePositions = pickColumns * pickRows;
+
+void pickColour(int32 position, float colour[3])
+{
+	if (position >= pickablePositions) {
+		colour[0] = colour[1] = colour[2] = 0;
+		return;
+	}
+	const int32 column = position % pickColumns;
+	const int32 row = position / pickColumns;
+	colour[0] = float((255 - 8 * column) / 255.0);
+	colour[1] = float(8 * (row % 32) / 255.0);
+	colour[2] = float(8 * (row / 32) / 255.0);
+}
+
+int32 pickCode(const GLubyte pixel[3], int32 count)
+{
+	const int32 background = std::max(pickColumns, count);
+	const int32 column = (255 - pixel[0]) >> 3;
+	if (column == pickColumns)
+		return background;
+	const int32 row = ((pixel[1] + 7) >> 3) + 32 * ((pixel[2] + 7) >> 3);
+	const int32 position = pickColumns * row + column;
+	return position < count ? position : background;
+}
+
+} // namespace
+
+// The identification drawing inherits depth test, culling, polygon mode and
+// matrices from the frames, so what is hit is what the frames show. The GL
+// lock is held from the first call to the last, so no frame and no swap of
+// the render thread falls between drawing and reading, and the forced state
+// is undone before any frame sees it.
+int32 ObjectView::ObjectAtPoint(const BPoint& where)
+{
+	LockGL();
+	glShadeModel(GL_FLAT);
+	glDisable(GL_LIGHTING);
+	glDisable(GL_FOG);
+	glClearColor(black[0], black[1], black[2], 1.0);
+	glClear(zBuffer ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+
+	// Drawing reads every orientation, which a drag and the render pass
+	// rewrite under this lock.
+	objectListLock.Lock();
+	const int32 count = objectList.CountItems();
+	for (int32 i = 0; i < count; i++) {
+		float colour[3];
+		pickColour(i, colour);
+		static_cast<GLObject*>(objectList.ItemAt(i))->Draw(true, colour);
+	}
+	objectListLock.Unlock();
+
+	// A point outside the frame buffer reads nothing and keeps the black.
+	GLubyte pixel[4] = {0, 0, 0, 0};
+	const BRect bounds = Bounds();
+	glReadBuffer(GL_BACK);
+	glReadPixels(GLint(where.x), GLint(bounds.bottom - where.y), 1, 1, GL_RGB, GL_UNSIGNED_BYTE,
+	             pixel);
+
+	EnforceState();
+	UnlockGL();
+	return pickCode(pixel, count);
+}
+
+void ObjectView::MouseDown(BPoint where)
+{
+	const uint32 buttons = clickButtons();
+	GLObject* object = static_cast<GLObject*>(objectList.ItemAt(ObjectAtPoint(where)));
+	if (object == nullptr)
+		return;
+	if (buttons == B_PRIMARY_MOUSE_BUTTON || buttons == B_SECONDARY_MOUSE_BUTTON) {
+		startDrag(object, buttons, where);
+		return;
+	}
+	ConvertToScreen(&where);
+	object->MenuInvoked(where);
+}
+
+// The buttons of the mouse-down message being handled; 0 without one.
+uint32 ObjectView::clickButtons()
+{
+	BWindow* window = Window();
+	BMessage* message = window != nullptr ? window->CurrentMessage() : nullptr;
+	return message != nullptr ? uint32(message->FindInt32("buttons")) : 0;
+}
+
+// Any drag stops the object at once. Until the buttons are released every
+// pointer event comes here, also from outside the view, and only the latest
+// position is kept, so steps never pile up behind slow frames.
+void ObjectView::startDrag(GLObject* object, uint32 buttons, BPoint where)
+{
+	dragObject = object;
+	dragButtons = buttons;
+	dragging = true;
+	dragLastX = where.x;
+	dragLastY = where.y;
+	dragDeltaX = 0;
+	dragDeltaY = 0;
+	object->spinX = 0;
+	object->spinY = 0;
+	SetMouseEventMask(B_POINTER_EVENTS, B_LOCK_WINDOW_FOCUS | B_NO_POINTER_HISTORY);
+}
+
+void ObjectView::MouseMoved(BPoint where, uint32, const BMessage*)
+{
+	if (!dragging || dragObject == nullptr)
+		return;
+	const float dx = where.x - dragLastX;
+	const float dy = where.y - dragLastY;
+	dragLastX = where.x;
+	dragLastY = where.y;
+	if (dragButtons == B_PRIMARY_MOUSE_BUTTON)
+		turnDragged(dx, dy);
+	else if (dragButtons == B_SECONDARY_MOUSE_BUTTON)
+		moveDragged(dx, dy);
+}
+
+// Horizontal movement turns about the vertical axis, vertical movement about
+// the horizontal one, 0.01 radian per view unit. The changed turn makes the
+// next render pass draw; the orientation is shared with that pass, hence the
+// lock.
+void ObjectView::turnDragged(float dx, float dy)
+{
+	dragObject->spinX = 0;
+	dragObject->spinY = 0;
+	dragObject->turnY += dx;
+	dragObject->turnX += dy;
+	dragObject->RotateWorldSpace(dx, dy);
+	dragDeltaX = dx;
+	dragDeltaY = dy;
+	setEvent(redrawSem);
+}
+
+// The whole width (or height) of the view moves the object by 2 scene units.
+// Under perspective a distant object moves further per view unit, and with
+// shift held the vertical movement goes into depth instead.
+void ObjectView::moveDragged(float dx, float dy)
+{
+	const BRect bounds = Bounds();
+	float stepX = 2 * dx * displayScale / bounds.Width();
+	float stepY = -2 * dy * displayScale / bounds.Height();
+	float stepZ = 0;
+	if (perspective) {
+		const float z = dragObject->z;
+		stepZ = (z / displayScale) * stepY;
+		const float scale = -(4 * z / zRatio);
+		stepX *= scale;
+		stepY *= scale;
+	}
+	dragObject->x += stepX;
+	if (modifiers() & B_SHIFT_KEY)
+		dragObject->z += stepZ;
+	else
+		dragObject->y += stepY;
+	redrawPending = true;
+	setEvent(redrawSem);
+}
+
+// The fling keeps the object turning the way of the last step, however long
+// before the release it came, by half that step on every pass.
+void ObjectView::MouseUp(BPoint)
+{
+	if (!dragging)
+		return;
+	if (dragButtons == B_PRIMARY_MOUSE_BUTTON && dragObject != nullptr
+	    && (std::fabs(dragDeltaX) > 1 || std::fabs(dragDeltaY) > 1)) {
+		dragObject->spinX = dragDeltaY * 0.5f;
+		dragObject->spinY = dragDeltaX * 0.5f;
+		setEvent(redrawSem);
+	}
+	endDrag();
+}
+
+void ObjectView::endDrag()
+{
+	dragging = false;
+	dragButtons = 0;
+	dragObject = nullptr;
+	dragLastX = 0;
+	dragLastY = 0;
+	dragDeltaX = 0;
+	dragDeltaY = 0;
+}

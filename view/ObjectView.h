@@ -1,0 +1,175 @@
+// ObjectView: the OpenGL view of the main window and the owner of the scene.
+// It keeps the scene objects, runs the render thread that spins and draws
+// them, holds the rendering options, keeps the projection in step with its
+// size and carries out the menu commands. The window thread only ever changes
+// state and wakes the render thread; it never draws a frame itself.
+#ifndef WHORLEX_OBJECTVIEW_H
+#define WHORLEX_OBJECTVIEW_H
+
+#include <GLView.h>
+#include <List.h>
+#include <Locker.h>
+#include <OS.h>
+
+#include <atomic>
+
+#include "Event.h"
+#include "Relaxed.h"
+
+class BMessage;
+class GLObject;
+
+// The full path of the model file, "<etc folder>/quentle.data", always
+// terminated. The view's constructor fills it; every new model copy reads it.
+extern char quentlePath[1024];
+
+class ObjectView : public BGLView
+{
+public:
+	// The commands of the menus: four characters, the first in the most
+	// significant byte.
+	static constexpr uint32 kAddModel = 0x6164646D;          // "addm"
+	static constexpr uint32 kTogglePerspective = 0x70727370; // "prsp"
+	static constexpr uint32 kToggleFps = 0x66707320;         // "fps "
+	static constexpr uint32 kToggleFilled = 0x66696C6C;      // "fill"
+	static constexpr uint32 kToggleLighting = 0x6C697465;    // "lite"
+	static constexpr uint32 kToggleCulling = 0x63756C6C;     // "cull"
+	static constexpr uint32 kToggleZBuffer = 0x7A627566;     // "zbuf"
+	static constexpr uint32 kToggleGouraud = 0x676F7572;     // "gour"
+	static constexpr uint32 kToggleFog = 0x666F6720;         // "fog "
+	static constexpr uint32 kSetLight = 0x6C697473;          // "lits"
+
+	// Loads the first model copy from quentlePath.
+	ObjectView(BRect frame, const char* name, uint32 resizingMode, uint32 options);
+	// Deletes every scene object. The view must be detached first, so that no
+	// render thread runs.
+	~ObjectView() override;
+
+	void MessageReceived(BMessage* message) override;
+	// Sets up OpenGL and starts the render thread.
+	void AttachedToWindow() override;
+	// Stops the render thread; it returns only once the thread is gone.
+	void DetachedFromWindow() override;
+	// A click picks the object under the pointer: the primary button starts a
+	// turning drag, the secondary one a moving drag, anything else opens the
+	// object's menu. A click on no object does nothing.
+	void MouseDown(BPoint where) override;
+	// Ends a drag; a turning drag whose last step was long enough flings the
+	// object into a spin the way it was turned.
+	void MouseUp(BPoint where) override;
+	// One step of the drag in progress, if any.
+	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+	// Keeps the view the size of its parent.
+	void Pulse() override;
+	void FrameResized(float newWidth, float newHeight) override;
+
+	// Draws one frame; noPause is false for the first frame after the render
+	// thread has waited. Render thread only.
+	virtual void DrawFrame(bool noPause);
+
+	// One render pass: applies changed options, rebuilds the projection when
+	// needed and spins every object. True when a frame must be drawn. Render
+	// thread only, holding shutdownSem.
+	bool SpinIt();
+	// Rebuilds the projection when a projection input changed; true if it did.
+	bool RepositionView();
+	// Applies every requested option to OpenGL. The caller holds the GL lock.
+	void EnforceState();
+
+	// The pick code of the point (view coordinates): the list position of the
+	// object drawn there, or, for the background, a code that
+	// objectList.ItemAt turns into null: 31 while the list holds at most 31
+	// objects, the list's count otherwise. The scene is drawn once more into
+	// the back buffer, each object in a flat colour of its own, and the one
+	// pixel under the point is read back; nothing of it is ever shown.
+	// Window thread only; it takes the GL lock, then objectListLock.
+	int32 ObjectAtPoint(const BPoint& where);
+
+	// Lock order: the window's lock, then the GL lock (LockGL), then
+	// objectListLock. No thread takes the GL lock while it holds objectListLock.
+
+	// The render thread's wake-up: raised with setEvent by whatever changes
+	// what the render thread looks at.
+	sem_id redrawSem;
+	// Held by the render thread for the whole of each pass, never while it
+	// waits; taken by DetachedFromWindow to stop the thread between passes.
+	sem_id shutdownSem;
+	// The render thread: runs kessikThread from AttachedToWindow until
+	// DetachedFromWindow. It alone calls SpinIt, RepositionView and DrawFrame.
+	thread_id renderThread;
+	// The scene, in drawing and picking order; the view owns every object.
+	// objectListLock guards it: the window thread holds it to add an object,
+	// the render thread for every walk of the list, the spin included, which
+	// also keeps each object's orientation from being seen half rewritten.
+	BList objectList;
+	BLocker objectListLock;
+
+	// The frame-rate ring: render thread only.
+	bigtime_t lastFrameTime;
+	int32 fpsSampleCount;
+	int32 fpsOldestSample;
+
+	// The options. The window thread writes the requested flags and showFps;
+	// the render thread alone writes the applied twins, after it has told
+	// OpenGL. Shared without a lock, each value read and written whole.
+	Relaxed<bool> showFps;
+	Relaxed<bool> gouraudApplied;
+	Relaxed<bool> gouraud;
+	Relaxed<bool> zBufferApplied;
+	Relaxed<bool> zBuffer;
+	Relaxed<bool> cullingApplied;
+	Relaxed<bool> culling;
+	Relaxed<bool> lightingApplied;
+	Relaxed<bool> lighting;
+	Relaxed<bool> filledApplied;
+	Relaxed<bool> filled;
+	Relaxed<bool> perspectiveApplied;
+	Relaxed<bool> perspective;
+	Relaxed<bool> fogApplied;
+	Relaxed<bool> fog;
+	// A one-shot frame request from the window side. The render thread reads
+	// and clears it in one step, so a request made in between is not lost.
+	std::atomic<bool> redrawPending;
+	// Height over width. FrameResized sets both under the GL lock; the render
+	// thread compares them and sets the applied one when it rebuilds.
+	Relaxed<float> viewRatioApplied;
+	Relaxed<float> viewRatio;
+
+	float fpsSamples[10];
+	float objectDistance;
+	Relaxed<float> objectDistanceApplied;
+
+	// The mouse drag: window thread only. dragObject is never deleted while
+	// the view lives, since no object leaves the list.
+	float dragLastX;
+	float dragLastY;
+	float dragDeltaX;
+	float dragDeltaY;
+	bool dragging;
+	GLObject* dragObject;
+	uint32 dragButtons;
+
+protected:
+	// The clock of the frame-rate ring, in microseconds of system_time.
+	virtual bigtime_t FrameTime();
+
+private:
+	ObjectView(const ObjectView&) = delete;
+	ObjectView& operator=(const ObjectView&) = delete;
+
+	void stopRenderThread();
+	void addModel();
+	void toggle(Relaxed<bool>& flag, BMessage* message);
+	void toggleFps(BMessage* message);
+	void setLight(BMessage* message);
+	void drawObjects(bool solid);
+	bool sampleFrameRate(bool noPause, float* average);
+	void drawFrameRate(float average);
+	uint32 clickButtons();
+	void startDrag(GLObject* object, uint32 buttons, BPoint where);
+	void turnDragged(float dx, float dy);
+	void moveDragged(float dx, float dy);
+	void endDrag();
+};
+
+#endif
