@@ -293,10 +293,10 @@ bool NumberScanner::scanFloatToken(const char*& end, bool& plainDecimal) const
 	}
 	bool gotDigit = false;
 	if (at + 1 < fEnd && at[0] == '0' && lower(at[1]) == 'x') {
-		end = scanHexPart(at + 2, gotDigit);
+		end = scanMantissa(at + 2, true, gotDigit);
 		return end != at + 2;
 	}
-	end = scanDecimalPart(at, gotDigit);
+	end = scanMantissa(at, false, gotDigit);
 	if (!gotDigit)
 		return false;
 	plainDecimal = lower(end[-1]) != 'e' && end[-1] != '+' && end[-1] != '-';
@@ -314,32 +314,18 @@ bool NumberScanner::scanWord(const char*& at, std::string_view word) const
 	return true;
 }
 
-const char* NumberScanner::scanDecimalPart(const char* at, bool& gotDigit) const
+// The digits with at most one point, then the exponent after its letter:
+// 'e' for a decimal number, 'p' for a hexadecimal one.
+const char* NumberScanner::scanMantissa(const char* at, bool hex, bool& gotDigit) const
 {
+	const char exponentLetter = hex ? 'p' : 'e';
 	bool gotPoint = false;
 	while (at < fEnd) {
-		if (isDigit(*at))
+		if (hex ? isHexDigit(*at) : isDigit(*at))
 			gotDigit = true;
 		else if (*at == '.' && !gotPoint)
 			gotPoint = true;
-		else if (lower(*at) == 'e' && gotDigit)
-			return scanExponent(at + 1);
-		else
-			break;
-		at++;
-	}
-	return at;
-}
-
-const char* NumberScanner::scanHexPart(const char* at, bool& gotDigit) const
-{
-	bool gotPoint = false;
-	while (at < fEnd) {
-		if (isHexDigit(*at))
-			gotDigit = true;
-		else if (*at == '.' && !gotPoint)
-			gotPoint = true;
-		else if (lower(*at) == 'p' && gotDigit)
+		else if (lower(*at) == exponentLetter && gotDigit)
 			return scanExponent(at + 1);
 		else
 			break;

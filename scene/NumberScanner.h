@@ -57,8 +57,7 @@ private:
 	bool scanOtherFloat(float& value, const char*& end) const;
 	bool scanFloatToken(const char*& end, bool& plainDecimal) const;
 	bool scanWord(const char*& at, std::string_view word) const;
-	const char* scanDecimalPart(const char* at, bool& gotDigit) const;
-	const char* scanHexPart(const char* at, bool& gotDigit) const;
+	const char* scanMantissa(const char* at, bool hex, bool& gotDigit) const;
 	const char* scanExponent(const char* at) const;
 
 	std::FILE* fFile = nullptr;

@@ -727,11 +727,13 @@ void ObjectView::MouseMoved(BPoint where, uint32, const BMessage*)
 // lock.
 void ObjectView::turnDragged(float dx, float dy)
 {
+	objectListLock.Lock();
 	dragObject->spinX = 0;
 	dragObject->spinY = 0;
 	dragObject->turnY += dx;
 	dragObject->turnX += dy;
 	dragObject->RotateWorldSpace(dx, dy);
+	objectListLock.Unlock();
 	dragDeltaX = dx;
 	dragDeltaY = dy;
 	setEvent(redrawSem);
@@ -768,8 +770,8 @@ void ObjectView::MouseUp(BPoint)
 {
 	if (!dragging)
 		return;
-	if (dragButtons == B_PRIMARY_MOUSE_BUTTON && dragObject != nullptr
-	    && (std::fabs(dragDeltaX) > 1 || std::fabs(dragDeltaY) > 1)) {
+	if (dragButtons == B_PRIMARY_MOUSE_BUTTON && dragObject != nullptr &&
+	    (std::fabs(dragDeltaX) > 1 || std::fabs(dragDeltaY) > 1)) {
 		dragObject->spinX = dragDeltaY * 0.5f;
 		dragObject->spinY = dragDeltaX * 0.5f;
 		setEvent(redrawSem);

@@ -178,6 +178,11 @@ void AppPeer::Exit()
 void AppPeer::ClosePopups()
 {
 	sPopupsRefused = true;
+	DismissPopups();
+}
+
+void AppPeer::DismissPopups()
+{
 	while (QWidget* popup = QApplication::activePopupWidget())
 		popup->close();
 }

@@ -30,6 +30,8 @@ public:
 	// the application is asked to quit cannot keep its window waiting.
 	static void ClosePopups();
 	static void AllowPopups();
+	// GUI thread: closes every open popup menu, whose Go then returns null.
+	static void DismissPopups();
 	static bool PopupsRefused();
 
 private:

@@ -18,6 +18,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace BPrivate {
@@ -199,18 +203,59 @@ int32 MenuPeer::PreferredHeight() const
 	return height;
 }
 
+// The menu opens with popup(), not exec(): the GUI thread carries on with its
+// own loop while the menu is up, so whatever else is posted to it (marks,
+// geometry, the application's messages, a quit that closes the menu) still
+// runs. Only the calling window thread waits, until the menu has closed.
 int32 MenuPeer::Go(BPoint where) const
 {
-	int32 chosen = -1;
+	if (GuiThread::IsCurrent()) {
+		std::fprintf(stderr, "kit: a popup menu's Go on the GUI thread would never return\n");
+		return -1;
+	}
+	auto answer = std::make_shared<PopupAnswer>();
 	QPoint point(static_cast<int>(std::lround(where.x)), static_cast<int>(std::lround(where.y)));
-	GuiThread::Call([&] {
-		if (fNative->menu == nullptr || AppPeer::PopupsRefused())
+	GuiThread::Post([native = fNative, point, answer] {
+		QMenu* menu = native->menu;
+		if (menu == nullptr || AppPeer::PopupsRefused()) {
+			answer->Give(-1);
 			return;
-		QAction* action = fNative->menu->exec(point);
-		if (action != nullptr)
-			chosen = fNative->IndexOf(action);
+		}
+		auto connections = std::make_shared<std::vector<QMetaObject::Connection>>();
+		auto close = [connections, answer](int32 chosen) {
+			for (const QMetaObject::Connection& connection : *connections)
+				QObject::disconnect(connection);
+			answer->Give(chosen);
+		};
+		connections->push_back(QObject::connect(
+		    menu, &QMenu::triggered, [native, close](QAction* action) {
+			    close(native->IndexOf(action));
+		    }));
+		// A chosen item is triggered right after the menu hides; what is still
+		// unanswered once the hiding is over was a dismissal.
+		connections->push_back(QObject::connect(menu, &QMenu::aboutToHide, menu, [menu, close] {
+			QMetaObject::invokeMethod(menu, [close] { close(-1); }, Qt::QueuedConnection);
+		}));
+		menu->popup(point);
 	});
-	return chosen;
+	return answer->Wait();
+}
+
+void MenuPeer::PopupAnswer::Give(int32 chosen)
+{
+	std::lock_guard lock(mutex);
+	if (answered)
+		return;
+	answered = true;
+	item = chosen;
+	given.notify_one();
+}
+
+int32 MenuPeer::PopupAnswer::Wait()
+{
+	std::unique_lock lock(mutex);
+	given.wait(lock, [this] { return answered; });
+	return item;
 }
 
 bool MenuPeer::NativeChecked(int32 index) const

@@ -11,7 +11,9 @@
 #include <Point.h>
 #include <SupportDefs.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class BMenu;
@@ -61,6 +63,19 @@ public:
 
 private:
 	struct Native;
+	// What a popup's Go waits for: the GUI thread gives the answer once, the
+	// window thread that opened the menu takes it.
+	struct PopupAnswer
+	{
+		void Give(int32 chosen);
+		int32 Wait();
+
+		std::mutex mutex; // guards answered and item; taken after nothing else
+		std::condition_variable given;
+		bool answered = false;
+		int32 item = -1;
+	};
+
 	std::shared_ptr<Native> fNative; // used on the GUI thread only
 };
 

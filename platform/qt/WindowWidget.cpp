@@ -1,6 +1,7 @@
 // WindowWidget: see WindowWidget.h.
 #include "WindowWidget.h"
 
+#include "AppPeer.h"
 #include "InputFilter.h"
 #include "WindowPeer.h"
 
@@ -24,9 +25,12 @@ WindowWidget::WindowWidget(WindowPeer* peer, Qt::WindowFlags flags)
 	windowHandle()->installEventFilter(this);
 }
 
+// The window's thread may sit in a popup menu's Go, where it would not see
+// the request until the menu went away: the close box dismisses the menu.
 void WindowWidget::closeEvent(QCloseEvent* event)
 {
 	event->ignore();
+	AppPeer::DismissPopups();
 	fPeer->PostToWindow(BMessage(B_QUIT_REQUESTED));
 }
 

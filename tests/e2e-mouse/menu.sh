@@ -1,0 +1,57 @@
+# The middle button opens the "Object" menu of the shell under the pointer,
+# at the pointer; "Green" turns that shell green and leaves the other red;
+# "Transparent" lets what lies behind it show through.
+# Usage: menu.sh green|transparent
+source "$(dirname "$0")/mouse.sh"
+
+open_display
+start_ready
+ctrl n
+sleep 0.5
+# The copy under the centre stops and goes right, over part of the other;
+# the point that was under the pointer goes with it. Then the other stops.
+drag 3 "$(view_centre_x)" "$(view_centre_y)" 110 0 10
+left_x=$(($(view_centre_x) - 60))
+right_x=$(($(view_centre_x) + 110))
+y=$(view_centre_y)
+stop_at "$left_x" "$y"
+
+# object_menu X KEYS...: opens the menu at (X, y), checks it sits at the
+# pointer, walks it with the keys and presses Return.
+object_menu()
+{
+	local x=$1 key
+	shift
+	xdotool mousemove "$x" "$y" click 2
+	until_true 10 find_popup || fail "no menu opened at ($x, $y)"
+	[ $((px - x)) -ge -2 ] && [ $((px - x)) -le 2 ] && [ $((py - y)) -ge -2 ] && [ $((py - y)) -le 2 ] ||
+		fail "the menu opened at ($px, $py), the pointer was at ($x, $y)"
+	for key in "$@"; do xdotool key "$key"; done
+	xdotool key Return
+	until_true 10 menus_closed || fail "the menu stayed open"
+}
+
+left_area="40x60+$((left_x - 20))+$((y - 30))"
+right_area="40x60+$((right_x - 20))+$((y - 30))"
+mixed='r>0.15 && g>0.15'
+
+object_menu "$right_x" Down Down Down Down Down
+shows_green() { shot; [ "$(count "$shot" "$right_area" "$green")" -gt 200 ]; }
+until_true 10 shows_green || fail "the shell on the right did not turn green"
+case $1 in
+green)
+	[ "$(count "$shot" "$left_area" "$red")" -gt 200 ] || fail "the shell on the left is not red"
+	[ "$(count "$shot" "$left_area" "$green")" -eq 0 ] || fail "the shell on the left turned green too"
+	;;
+transparent)
+	# Solid, the green shell hides the red one where they overlap; see-through,
+	# the red shows in it.
+	hidden=$(count "$shot" "$view_area" "$mixed")
+	object_menu "$right_x" Down Down Down Down Down Down Down Down
+	shows_through() { shot; [ "$(count "$shot" "$view_area" "$mixed")" -gt $((hidden + 300)) ]; }
+	until_true 10 shows_through ||
+		fail "nothing shows through the transparent shell ($hidden mixed pixels while solid)"
+	;;
+*) fail "no menu choice called $1" ;;
+esac
+quits_cleanly ctrl q

@@ -1,0 +1,40 @@
+# mouse.sh: what the mouse tests add to the end-to-end helpers. Sourced,
+# never run.
+source "${E2E_HELPERS:?E2E_HELPERS names tests/e2e/e2e.sh}"
+
+# cpu_ticks PID: the processor time the process has used, in clock ticks.
+cpu_ticks()
+{
+	awk '{print $14 + $15}' "/proc/$1/stat"
+}
+
+# drag BUTTON X Y DX DY STEPS: presses at (X, Y), moves by (DX, DY) in that
+# many steps, and lets go without a pause after the last one.
+drag()
+{
+	local button=$1 x=$2 y=$3 dx=$4 dy=$5 steps=$6 i
+	xdotool mousemove "$x" "$y" mousedown "$button"
+	sleep 0.1
+	for ((i = 1; i <= steps; i++)); do
+		xdotool mousemove $((x + dx * i / steps)) $((y + dy * i / steps))
+		sleep 0.02
+	done
+	xdotool mouseup "$button"
+}
+
+# The shells are red when lit, green when the menu made them so.
+red='r>0.25 && g<0.2 && b<0.25'
+green='g>0.25 && r<0.2 && b<0.25'
+
+# stop_at X Y: clicks there until the picture stands still, since a spinning
+# shell may turn a gap towards the pointer now and then.
+stop_at()
+{
+	local i
+	for ((i = 0; i < 10; i++)); do
+		xdotool mousemove "$1" "$2" click 1
+		sleep 0.2
+		picture_still && return 0
+	done
+	fail "clicks at ($1, $2) did not stop the shells"
+}

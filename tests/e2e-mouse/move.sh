@@ -1,0 +1,20 @@
+# A right-drag moves the shell under the pointer: after "Add a quentle" the
+# two copies sit on top of each other, and a right-drag puts them apart.
+source "$(dirname "$0")/mouse.sh"
+
+open_display
+start_ready
+ctrl n
+sleep 0.5
+shell='r+g+b > 0.08'
+right_edge="30x$((view_height - 45))+$((content_left + content_width - 30))+$view_top"
+left_edge="30x$((view_height - 45))+$content_left+$view_top"
+before=$(mean_count "$right_edge" "$shell")
+
+drag 3 "$(view_centre_x)" "$(view_centre_y)" 110 0 10
+sleep 0.3
+after=$(mean_count "$right_edge" "$shell")
+[ "$after" -gt $((before + 150)) ] ||
+	fail "nothing moved to the right edge: $before pixels of shell there before, $after after"
+[ "$(mean_count "$left_edge" "$shell")" -gt 50 ] || fail "no shell stayed on the left"
+quits_cleanly ctrl q

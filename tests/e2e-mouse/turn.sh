@@ -1,0 +1,39 @@
+# A left-drag turns the shell under the pointer and a quick release sets it
+# spinning; a click without moving stops it, the picture then stays as it
+# is and the program goes idle.
+source "$(dirname "$0")/mouse.sh"
+
+open_display
+start_ready
+stop_spin
+
+# Held after the drag, the shell shows a new side and stays there.
+shot
+before=$shot
+xdotool mousemove "$(view_centre_x)" "$(view_centre_y)" mousedown 1
+sleep 0.2
+xdotool mousemove $(($(view_centre_x) + 40)) "$(view_centre_y)"
+sleep 0.5
+shot
+[ "$(differing "$before" "$shot" "$view_area")" -gt 200 ] || fail "the drag did not turn the shell"
+picture_still || fail "the held shell kept moving"
+# Let go, it keeps turning the way of the last step, however long ago.
+xdotool mouseup 1
+sleep 0.3
+picture_still && fail "the released shell does not spin"
+stop_spin
+
+# A quick drag and release up the view: the shell keeps turning.
+drag 1 "$(view_centre_x)" "$(view_centre_y)" 0 -60 6
+sleep 0.3
+picture_still && fail "the flung shell does not spin"
+
+# A click stops it, for good, and the program goes idle.
+stop_spin
+sleep 0.5
+picture_still || fail "the stopped shell moved"
+ticks=$(cpu_ticks "$app_pid")
+sleep 1
+used=$(($(cpu_ticks "$app_pid") - ticks))
+[ "$used" -le 5 ] || fail "at rest the program used $used ticks of processor time in a second"
+quits_cleanly ctrl q
