@@ -26,6 +26,10 @@ object_menu()
 	until_true 10 find_popup || fail "no menu opened at ($x, $y)"
 	[ $((px - x)) -ge -2 ] && [ $((px - x)) -le 2 ] && [ $((py - y)) -ge -2 ] && [ $((py - y)) -le 2 ] ||
 		fail "the menu opened at ($px, $py), the pointer was at ($x, $y)"
+	# Under the pointer, the menu would make the item the pointer rests on its
+	# current one; with the pointer off the menu the keys start from the top.
+	xdotool mousemove "$((x - 40))" "$y"
+	sleep 0.3
 	for key in "$@"; do xdotool key "$key"; done
 	xdotool key Return
 	until_true 10 menus_closed || fail "the menu stayed open"
