@@ -39,9 +39,23 @@ left_area="40x60+$((left_x - 20))+$((y - 30))"
 right_area="40x60+$((right_x - 20))+$((y - 30))"
 mixed='r>0.15 && g>0.15'
 
-object_menu "$right_x" Down Down Down Down Down
+# choose CHECK KEYS...: picks an entry with the keys until CHECK holds. On a
+# slow machine a key can reach the menu before it takes the keyboard, landing
+# on a neighbouring entry; a wrong choice is then made right on another try,
+# while a choice that never works still fails.
+choose()
+{
+	local check=$1 try
+	shift
+	for try in 1 2 3; do
+		object_menu "$right_x" "$@"
+		until_true 5 "$check" && return 0
+	done
+	return 1
+}
+
 shows_green() { shot; [ "$(count "$shot" "$right_area" "$green")" -gt 200 ]; }
-until_true 10 shows_green || fail "the shell on the right did not turn green"
+choose shows_green Down Down Down Down Down || fail "the shell on the right did not turn green"
 case $1 in
 green)
 	[ "$(count "$shot" "$left_area" "$red")" -gt 200 ] || fail "the shell on the left is not red"
@@ -51,9 +65,8 @@ transparent)
 	# Solid, the green shell hides the red one where they overlap; see-through,
 	# the red shows in it.
 	hidden=$(count "$shot" "$view_area" "$mixed")
-	object_menu "$right_x" Down Down Down Down Down Down Down Down
 	shows_through() { shot; [ "$(count "$shot" "$view_area" "$mixed")" -gt $((hidden + 300)) ]; }
-	until_true 10 shows_through ||
+	choose shows_through Down Down Down Down Down Down Down Down ||
 		fail "nothing shows through the transparent shell ($hidden mixed pixels while solid)"
 	;;
 *) fail "no menu choice called $1" ;;
