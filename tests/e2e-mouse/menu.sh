@@ -16,22 +16,16 @@ right_x=$(($(view_centre_x) + 110))
 y=$(view_centre_y)
 stop_at "$left_x" "$y"
 
-# object_menu X KEYS...: opens the menu at (X, y), checks it sits at the
-# pointer, walks it with the keys and presses Return.
+# object_menu X ROW: opens the menu at (X, y), checks it sits at the
+# pointer and clicks its ROWth row.
 object_menu()
 {
-	local x=$1 key
-	shift
+	local x=$1
 	xdotool mousemove "$x" "$y" click 2
 	until_true 10 find_popup || fail "no menu opened at ($x, $y)"
 	[ $((px - x)) -ge -2 ] && [ $((px - x)) -le 2 ] && [ $((py - y)) -ge -2 ] && [ $((py - y)) -le 2 ] ||
 		fail "the menu opened at ($px, $py), the pointer was at ($x, $y)"
-	# Under the pointer, the menu would make the item the pointer rests on its
-	# current one; with the pointer off the menu the keys start from the top.
-	xdotool mousemove "$((x - 40))" "$y"
-	sleep 0.3
-	for key in "$@"; do xdotool key "$key"; done
-	xdotool key Return
+	pick "$2"
 	until_true 10 menus_closed || fail "the menu stayed open"
 }
 
@@ -39,23 +33,11 @@ left_area="40x60+$((left_x - 20))+$((y - 30))"
 right_area="40x60+$((right_x - 20))+$((y - 30))"
 mixed='r>0.15 && g>0.15'
 
-# choose CHECK KEYS...: picks an entry with the keys until CHECK holds. On a
-# slow machine a key can reach the menu before it takes the keyboard, landing
-# on a neighbouring entry; a wrong choice is then made right on another try,
-# while a choice that never works still fails.
-choose()
-{
-	local check=$1 try
-	shift
-	for try in 1 2 3; do
-		object_menu "$right_x" "$@"
-		until_true 5 "$check" && return 0
-	done
-	return 1
-}
-
 shows_green() { shot; [ "$(count "$shot" "$right_area" "$green")" -gt 200 ]; }
-choose shows_green Down Down Down Down Down || fail "the shell on the right did not turn green"
+# The rows: "White", "Yellow", "Blue", "Red", "Green", then "Solid",
+# "Translucent", "Transparent".
+object_menu "$right_x" 5
+until_true 10 shows_green || fail "the shell on the right did not turn green"
 case $1 in
 green)
 	[ "$(count "$shot" "$left_area" "$red")" -gt 200 ] || fail "the shell on the left is not red"
@@ -66,8 +48,8 @@ transparent)
 	# the red shows in it.
 	hidden=$(count "$shot" "$view_area" "$mixed")
 	shows_through() { shot; [ "$(count "$shot" "$view_area" "$mixed")" -gt $((hidden + 300)) ]; }
-	choose shows_through Down Down Down Down Down Down Down Down ||
-		fail "nothing shows through the transparent shell ($hidden mixed pixels while solid)"
+	object_menu "$right_x" 8
+	until_true 10 shows_through || fail "nothing shows through the transparent shell ($hidden mixed pixels while solid)"
 	;;
 *) fail "no menu choice called $1" ;;
 esac

@@ -24,6 +24,6 @@ ground_grey() { shot; [ "$(pixel "$shot" $((content_left + content_width - 3)) $
 view_found() { shot; find_view_top "$shot"; }
 until_true 10 view_found || fail "no view below the menu bar"
 view_height=$((content_top + content_height - view_top))
-choose 1 Down Down Down Down Down Down Down
+option 8
 until_true 10 ground_grey || fail "the window does not answer its menus"
 quits_cleanly ctrl q

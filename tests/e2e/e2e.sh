@@ -261,23 +261,86 @@ picture_still()
 	[ "$(differing "$before" "$shot" "$view_area")" -eq 0 ]
 }
 
-# The menu bar's titles, from the left: File, Options, Lights.
-menu_title_x=$((content_left + 15))
-menu_title_y() { echo $(((content_top + view_top) / 2)); }
-
-# choose MENU STEP...: opens a menu of the bar and walks it with the keys,
-# then presses Return. MENU counts from 0 (File); each STEP is a key name.
+# choose MENU ROW [SUBROW]: opens a menu of the bar with a click on its
+# title and clicks its ROWth row, and in the submenu that row opens, its
+# SUBROWth. MENU counts from 0 (File), rows from 1, separators not counted.
 choose()
 {
-	local menu=$1 i
-	shift
-	xdotool mousemove "$menu_title_x" "$(menu_title_y)" click 1
-	sleep 0.3
-	for ((i = 0; i < menu; i++)); do xdotool key Right; done
-	for key in "$@"; do xdotool key "$key"; done
-	xdotool key Return
+	local parent_x
+	open_title "$1"
+	pick "$2"
+	if [ $# -gt 2 ]; then
+		parent_x=$((px + pw / 2))
+		until_true 10 submenu_open "$parent_x" || fail "row $2 of menu $1 opened no submenu"
+		pick "$3"
+	fi
 	until_true 10 menus_closed || fail "the menu stayed open"
 }
+
+submenu_open() { find_popup && [ "$px" -gt "$1" ]; }
+
+# open_title N: clicks the Nth title (from 0) of the menu bar, read off a
+# fresh screenshot, and waits for its menu.
+open_title()
+{
+	local x dark start=-1 last=-9 centres=() bar_height=$((view_top - content_top))
+	shot
+	# Columns with dark label text; a gap wider than a letter's ends a title.
+	while read -r x dark; do
+		[ "$dark" = 1 ] || continue
+		if [ $((x - last)) -gt 6 ]; then
+			[ "$start" -ge 0 ] && centres+=($(((start + last) / 2)))
+			start=$x
+		fi
+		last=$x
+	done < <(convert "$shot" -crop "${content_width}x${bar_height}+${content_left}+${content_top}" +repage \
+		-fx '(r+g+b < 1.2) ? 1 : 0' -scale "${content_width}x1!" -depth 8 txt:- |
+		awk -F'[,:() ]+' 'NR > 1 { print $1, ($4 > 0) }')
+	[ "$start" -ge 0 ] && centres+=($(((start + last) / 2)))
+	[ "${#centres[@]}" -gt "$1" ] || fail "the menu bar shows ${#centres[@]} titles, none numbered $1"
+	xdotool mousemove "$((content_left + centres[$1]))" "$((content_top + bar_height / 2))" click 1
+	until_true 10 find_popup || fail "title $1 of the menu bar opened no menu"
+}
+
+# menu_rows [TEST]: the rows of the menu opened last, read off a fresh
+# screenshot: bands of label text that pass the pixel TEST (by default dark
+# text, or the light-on-blue of a lit row), top to bottom; their first and
+# last screen rows go into row_top and row_bottom.
+menu_rows()
+{
+	local test=${1:-'r+g+b < 1.2 || (b > 0.6 && r < 0.4)'} y dark start=-1
+	find_popup || return 1
+	shot
+	row_top=() row_bottom=()
+	while read -r y dark; do
+		if [ "$dark" = 1 ] && [ "$start" -lt 0 ]; then start=$y; fi
+		if [ "$dark" = 0 ] && [ "$start" -ge 0 ]; then
+			row_top+=($((py + start))) row_bottom+=($((py + y - 1)))
+			start=-1
+		fi
+	done < <(convert "$shot" -crop "$((pw / 2))x${ph}+$((px + 26))+$py" +repage \
+		-fx "($test) ? 1 : 0" -scale "1x${ph}!" -depth 8 txt:- |
+		awk -F'[,:() ]+' 'NR > 1 { print $2, ($4 > 0) }')
+}
+
+rows_at_least() { menu_rows && [ "${#row_top[@]}" -ge "$1" ]; }
+
+# pick N: clicks the Nth row (from 1) of the menu opened last. The pointer
+# first rests on the row until the menu lights it, so the click cannot land
+# on another one however slow the machine. (It stays where it is while the
+# rows are read: a submenu closes when the pointer wanders off its parent.)
+pick()
+{
+	local n=$1 top bottom
+	until_true 10 rows_at_least "$n" || fail "the menu at ($px, $py) shows fewer than $n rows"
+	top=${row_top[n - 1]} bottom=${row_bottom[n - 1]}
+	lit_area="$((pw - 8))x$((bottom - top + 1))+$((px + 4))+$top"
+	xdotool mousemove "$((px + pw / 2))" "$(((top + bottom) / 2))"
+	until_true 10 row_lit || fail "row $n of the menu at ($px, $py) did not light up under the pointer"
+	xdotool click 1
+}
+
+row_lit() { shot; [ "$(count "$shot" "$lit_area" 'b > 0.6 && r < 0.4')" -gt 20 ]; }
 
 # main_windows: how many main windows of Whorlex the display shows: top-level
 # windows of that name with the main window's place and size.
@@ -312,14 +375,8 @@ menus_closed()
 	! find_popup
 }
 
-# option N: chooses the Nth item (from 1) of the Options menu, which opens
-# on its first item.
-option()
-{
-	local steps=() i
-	for ((i = 1; i < $1; i++)); do steps+=(Down); done
-	choose 1 "${steps[@]}"
-}
+# option N: chooses the Nth item (from 1) of the Options menu.
+option() { choose 1 "$1"; }
 
 # ctrl KEY: the menu shortcut, with the keyboard given to the window first,
 # as a window manager would when it maps the window.

@@ -11,26 +11,20 @@ start_ready
 # each row shows a shortcut at its right end likewise in $shortcuts.
 read_rows()
 {
-	local profile y dark start=-1 marks_row
+	local i top height
 	until_true 5 find_popup || fail "no menu opened"
 	sleep 0.2
-	shot
+	menu_rows 'r+g+b < 1.2'
 	rows="" shortcuts=""
-	profile=$(convert "$shot" -crop "$((pw / 2))x${ph}+$((px + 26))+$py" +repage \
-		-fx '(r+g+b < 1.2) ? 1 : 0' -scale "1x${ph}!" -depth 8 txt:- |
-		awk -F'[,:() ]+' 'NR > 1 { print $2, ($4 > 0) }')
-	while read -r y dark; do
-		if [ "$dark" = 1 ] && [ "$start" -lt 0 ]; then start=$y; fi
-		if [ "$dark" = 0 ] && [ "$start" -ge 0 ]; then
-			band="16x$((y - start + 6))+$((px + 5))+$((py + start - 3))"
-			marks_row=$(count "$shot" "$band" 'r+g+b < 1.2')
-			rows+=$([ "$marks_row" -gt 5 ] && echo 1 || echo 0)
-			band="16x$((y - start))+$((px + pw - 20))+$((py + start))"
-			shortcuts+=$([ "$(count "$shot" "$band" 'r+g+b < 1.2')" -gt 5 ] && echo 1 || echo 0)
-			start=-1
-		fi
-	done <<<"$profile"
+	for i in "${!row_top[@]}"; do
+		top=${row_top[i]} height=$((row_bottom[i] - row_top[i] + 1))
+		rows+=$(dark_in "16x$((height + 6))+$((px + 5))+$((top - 3))")
+		shortcuts+=$(dark_in "16x$height+$((px + pw - 20))+$top")
+	done
 }
+
+# dark_in AREA: 1 when the area of the last screenshot holds dark ink.
+dark_in() { [ "$(count "$shot" "$1" 'r+g+b < 1.2')" -gt 5 ] && echo 1 || echo 0; }
 
 expect_rows()
 {
@@ -41,7 +35,7 @@ expect_rows()
 
 # File, opened by a click, rests on no row: "Add a quentle" and "Quit", both
 # with their shortcuts, none marked.
-xdotool mousemove "$menu_title_x" "$(menu_title_y)" click 1
+open_title 0
 expect_rows File 00 11
 # Options, reached with Right, rests on its first row; Up takes it round to
 # "Fog", so the rows read from "Perspective" to "Gouraud shading".
