@@ -2,12 +2,15 @@
 // in a 296 x 290 view, against a bare OpenGL loop that draws the same strips
 // with the same lights and materials, one after the other in the same run.
 // The bare loop has no render thread, no passes, no locks of the view, no
-// option state and no counter: the ratio is what all of that costs.
+// option state and no counter: the ratio is what all of that costs. Beside
+// it, the processor time a frame takes in each (every thread of the process,
+// Mesa's workers too), which a busy machine disturbs far less than the clock.
 #include <FindDirectory.h>
 #include <GLView.h>
 #include <Window.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -24,18 +27,34 @@ constexpr bigtime_t kWarmUp = 500000;
 constexpr bigtime_t kMeasure = 1500000;
 // Bare loop and view take turns, round by round, so that a change in the
 // machine's load meets both; the ratio is the median of the rounds' ratios.
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 constexpr double kTarget = 0.97;
+
+// The processor time of the whole process so far, in microseconds.
+bigtime_t processTime()
+{
+	timespec now{};
+	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+	return bigtime_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
 
 struct Rate
 {
 	long frames = 0;
 	bigtime_t time = 0;
+	bigtime_t processor = 0;
 
 	double perSecond() const { return time > 0 ? frames * 1e6 / time : 0; }
+	double processorPerFrame() const { return frames > 0 ? double(processor) / frames : 0; }
 };
 
-double viewRate(int copies)
+double median(std::vector<double> values)
+{
+	std::sort(values.begin(), values.end());
+	return values[values.size() / 2];
+}
+
+Rate viewRate(int copies)
 {
 	CountingView* view = new CountingView(BRect(0, 0, kWidth, kHeight));
 	for (int i = 1; i < copies; i++)
@@ -45,11 +64,12 @@ double viewRate(int copies)
 	snooze(kWarmUp);
 	const long startFrames = view->frames;
 	const bigtime_t start = system_time();
+	const bigtime_t startProcessor = processTime();
 	snooze(kMeasure);
-	Rate rate{view->frames - startFrames, system_time() - start};
+	Rate rate{view->frames - startFrames, system_time() - start, processTime() - startProcessor};
 	window->Lock();
 	window->Quit();
-	return rate.perSecond();
+	return rate;
 }
 
 void colourLight(GLenum light, int colour)
@@ -94,7 +114,7 @@ void setUpLikeTheView()
 	glLoadIdentity();
 }
 
-double bareRate(int copies)
+Rate bareRate(int copies)
 {
 	BGLView* view = new BGLView(BRect(0, 0, kWidth, kHeight), "bare view", B_FOLLOW_ALL, 0,
 	                            BGL_RGB | BGL_DEPTH | BGL_DOUBLE);
@@ -110,7 +130,10 @@ double bareRate(int copies)
 	Rate rate;
 	const bigtime_t measureFrom = system_time() + kWarmUp;
 	const bigtime_t end = measureFrom + kMeasure;
+	bigtime_t startProcessor = -1;
 	for (bigtime_t now = system_time(); now < end; now = system_time()) {
+		if (now >= measureFrom && startProcessor < 0)
+			startProcessor = processTime();
 		view->LockGL();
 		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 		for (TriangleObject* object : objects) {
@@ -123,11 +146,12 @@ double bareRate(int copies)
 			rate.frames++;
 	}
 	rate.time = kMeasure;
+	rate.processor = processTime() - startProcessor;
 	for (TriangleObject* object : objects)
 		delete object;
 	window->Lock();
 	window->Quit();
-	return rate.perSecond();
+	return rate;
 }
 
 int bench()
@@ -139,25 +163,27 @@ int bench()
 
 	std::printf("frame rate, %g x %g view, %d rounds of %.1f s each\n", kWidth, kHeight, kRounds,
 	            kMeasure / 1e6);
-	std::printf("%8s %12s %12s %8s %8s\n", "copies", "bare fps", "view fps", "median ratio",
-	            "target");
+	std::printf("%8s %10s %10s %12s %8s %16s\n", "copies", "bare fps", "view fps", "median ratio",
+	            "target", "cpu/frame ratio");
 	bool met = true;
 	for (int copies : {1, 8, 31}) {
 		double bare = 0;
 		double view = 0;
 		std::vector<double> ratios;
+		std::vector<double> processorRatios;
 		for (int round = 0; round < kRounds; round++) {
-			const double bareRound = bareRate(copies);
-			const double viewRound = viewRate(copies);
-			bare += bareRound / kRounds;
-			view += viewRound / kRounds;
-			ratios.push_back(viewRound / bareRound);
+			const Rate bareRound = bareRate(copies);
+			const Rate viewRound = viewRate(copies);
+			bare += bareRound.perSecond() / kRounds;
+			view += viewRound.perSecond() / kRounds;
+			ratios.push_back(viewRound.perSecond() / bareRound.perSecond());
+			processorRatios.push_back(bareRound.processorPerFrame() /
+			                          viewRound.processorPerFrame());
 		}
-		std::sort(ratios.begin(), ratios.end());
-		const double ratio = ratios[kRounds / 2];
+		const double ratio = median(ratios);
 		met = met && ratio >= kTarget;
-		std::printf("%8d %12.1f %12.1f %8.3f %8s\n", copies, bare, view, ratio,
-		            ratio >= kTarget ? ">= 0.97" : "MISSED");
+		std::printf("%8d %10.1f %10.1f %12.3f %8s %16.3f\n", copies, bare, view, ratio,
+		            ratio >= kTarget ? ">= 0.97" : "MISSED", median(processorRatios));
 		std::fflush(stdout);
 	}
 	return met ? 0 : 1;
