@@ -91,9 +91,9 @@ void GLPeer::Attach(WindowPeer* window)
 	if (parent == nullptr)
 		return;
 	QSurfaceFormat format = FormatFor(fOptions);
-	fLock.lock();
+	fLock.Lock();
 	bool needsContext = fContext == nullptr;
-	fLock.unlock();
+	fLock.Unlock();
 	GLWindow* surface = nullptr;
 	QOpenGLContext* context = nullptr;
 	QOffscreenSurface* rebind = nullptr;
@@ -120,7 +120,7 @@ void GLPeer::Attach(WindowPeer* window)
 			context = nullptr;
 		}
 	});
-	std::lock_guard lock(fLock);
+	fLock.Lock();
 	fSurface = surface;
 	if (context != nullptr) {
 		fContext = context;
@@ -130,6 +130,7 @@ void GLPeer::Attach(WindowPeer* window)
 	// surface at once then.
 	if (fDepth > 0)
 		MakeCurrent();
+	fLock.Unlock();
 }
 
 void GLPeer::Detach()
@@ -166,8 +167,7 @@ void GLPeer::SetFrame(BRect frame)
 
 void GLPeer::Lock()
 {
-	fLock.lock();
-	fHolder = std::this_thread::get_id();
+	fLock.Lock();
 	if (fDepth++ == 0)
 		MakeCurrent();
 }
@@ -185,16 +185,13 @@ void GLPeer::MakeCurrent()
 
 void GLPeer::Unlock()
 {
-	if (fHolder.load() != std::this_thread::get_id()) {
+	if (!fLock.IsLocked()) {
 		std::fprintf(stderr, "BGLView: UnlockGL from a thread that does not hold the GL lock\n");
 		return;
 	}
-	if (--fDepth == 0) {
-		if (fContext != nullptr)
-			fContext->doneCurrent();
-		fHolder = std::thread::id();
-	}
-	fLock.unlock();
+	if (--fDepth == 0 && fContext != nullptr)
+		fContext->doneCurrent();
+	fLock.Unlock();
 }
 
 void GLPeer::SwapBuffers()

@@ -12,13 +12,12 @@
 
 #include "NativeView.h"
 
+#include <Locker.h>
 #include <SupportDefs.h>
 
 #include <GL/gl.h>
 
 #include <atomic>
-#include <mutex>
-#include <thread>
 
 class BGLView;
 class QOffscreenSurface;
@@ -65,8 +64,7 @@ private:
 	const uint32 fOptions;
 
 	// The GL lock. Guards fDepth, fContext, fSurface and the copy below.
-	std::recursive_mutex fLock;
-	std::atomic<std::thread::id> fHolder; // written by the holder only
+	BLocker fLock;
 	int32 fDepth;
 	QOpenGLContext* fContext; // made by the GUI thread at the first attach
 	GLWindow* fSurface;       // null while detached

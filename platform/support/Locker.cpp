@@ -1,11 +1,11 @@
-// BLocker: a recursive mutex that knows its holder, so a thread can ask whether
-// it holds the lock. An Unlock from a thread that does not hold it is refused,
-// never passed on to the mutex.
+// BLocker: a recursive ticket lock that knows its holder, so a thread can ask
+// whether it holds the lock. An Unlock from a thread that does not hold it is
+// refused.
 #include <Locker.h>
 
 #include <cstdio>
 
-BLocker::BLocker() : fOwner(std::thread::id()), fCount(0)
+BLocker::BLocker() : fNextTicket(0), fServing(0), fOwner(std::thread::id()), fCount(0)
 {
 }
 
@@ -17,22 +17,33 @@ BLocker::~BLocker() = default;
 
 bool BLocker::Lock()
 {
-	fMutex.lock();
-	if (fCount.load(std::memory_order_relaxed) == 0)
-		fOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+	const std::thread::id self = std::this_thread::get_id();
+	std::unique_lock lock(fMutex);
+	if (fOwner.load(std::memory_order_relaxed) != self) {
+		const uint64_t ticket = fNextTicket++;
+		fHandedOver.wait(lock, [&] { return fServing == ticket; });
+		fOwner.store(self, std::memory_order_relaxed);
+	}
 	fCount.fetch_add(1, std::memory_order_relaxed);
 	return true;
 }
 
 void BLocker::Unlock()
 {
-	if (!IsLocked()) {
+	std::unique_lock lock(fMutex);
+	if (fOwner.load(std::memory_order_relaxed) != std::this_thread::get_id()) {
+		lock.unlock();
 		std::fprintf(stderr, "BLocker::Unlock: the calling thread does not hold this lock\n");
 		return;
 	}
-	if (fCount.fetch_sub(1, std::memory_order_relaxed) == 1)
-		fOwner.store(std::thread::id(), std::memory_order_relaxed);
-	fMutex.unlock();
+	if (fCount.fetch_sub(1, std::memory_order_relaxed) > 1)
+		return;
+	fOwner.store(std::thread::id(), std::memory_order_relaxed);
+	fServing++;
+	// Every waiter checks whether its ticket is served now; there are few.
+	// They are woken before fMutex is let go: the next holder may delete the
+	// lock at once.
+	fHandedOver.notify_all();
 }
 
 bool BLocker::IsLocked() const

@@ -1,11 +1,16 @@
 // Locker.h: a recursive lock. The thread that holds it may take it again; it is
-// free once every Lock has been matched by an Unlock.
+// free once every Lock has been matched by an Unlock. Waiting threads get it
+// in the order they asked: the last Unlock hands it to the longest waiter, so
+// a thread that locks again straight after unlocking (a render loop, say)
+// cannot keep another out.
 #ifndef _LOCKER_H
 #define _LOCKER_H
 
 #include <SupportDefs.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -28,9 +33,14 @@ private:
 	BLocker(const BLocker&) = delete;
 	BLocker& operator=(const BLocker&) = delete;
 
-	std::recursive_mutex fMutex; // the lock itself
-	// The holder and its holds: written only by the holder while it holds
-	// fMutex, read by anyone (IsLocked, CountLocks).
+	// Guards the tickets and the hand-over; held only inside Lock and Unlock.
+	std::mutex fMutex;
+	std::condition_variable fHandedOver;
+	// Each waiter draws the next ticket; the lock belongs to the ticket served.
+	uint64_t fNextTicket;
+	uint64_t fServing;
+	// The holder and its holds: written under fMutex, read by anyone without
+	// it (IsLocked, CountLocks).
 	std::atomic<std::thread::id> fOwner;
 	std::atomic<int32> fCount;
 };

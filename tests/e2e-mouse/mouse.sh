@@ -26,6 +26,26 @@ drag()
 red='r>0.25 && g<0.2 && b<0.25'
 green='g>0.25 && r<0.2 && b<0.25'
 
+# shell_near X Y: a point of the shell at or near (X, Y) in the last
+# screenshot, which must show it still, into sx and sy. A drag has to start
+# on the shell, and a stopped shell may show a gap at the very point.
+shell_near()
+{
+	local d dx dy
+	for d in 0 5 10 15 20 25 30; do
+		for dx in 0 "$d" "-$d"; do
+			for dy in 0 "$d" "-$d"; do
+				read -r r _ <<<"$(pixel "$shot" $(($1 + dx)) $(($2 + dy)))"
+				if [ "$r" -gt 60 ]; then
+					sx=$(($1 + dx)) sy=$(($2 + dy))
+					return 0
+				fi
+			done
+		done
+	done
+	fail "no shell near ($1, $2)"
+}
+
 # stop_at X Y: clicks there until the picture stands still, since a spinning
 # shell may turn a gap towards the pointer now and then.
 stop_at()

@@ -10,9 +10,10 @@ stop_spin
 # Held after the drag, the shell shows a new side and stays there.
 shot
 before=$shot
-xdotool mousemove "$(view_centre_x)" "$(view_centre_y)" mousedown 1
+shell_near "$(view_centre_x)" "$(view_centre_y)"
+xdotool mousemove "$sx" "$sy" mousedown 1
 sleep 0.2
-xdotool mousemove $(($(view_centre_x) + 40)) "$(view_centre_y)"
+xdotool mousemove $((sx + 40)) "$sy"
 sleep 0.5
 shot
 [ "$(differing "$before" "$shot" "$view_area")" -gt 200 ] || fail "the drag did not turn the shell"
@@ -24,7 +25,8 @@ picture_still && fail "the released shell does not spin"
 stop_spin
 
 # A quick drag and release up the view: the shell keeps turning.
-drag 1 "$(view_centre_x)" "$(view_centre_y)" 0 -60 6
+shell_near "$(view_centre_x)" "$(view_centre_y)"
+drag 1 "$sx" "$sy" 0 -60 6
 sleep 0.3
 picture_still && fail "the flung shell does not spin"
 
