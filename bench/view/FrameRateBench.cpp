@@ -10,8 +10,8 @@
 #include <Window.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "BenchApplication.h"

@@ -14,7 +14,8 @@
 #include <mutex>
 #include <thread>
 
-class BLocker {
+class BLocker
+{
 public:
 	BLocker();
 	explicit BLocker(const char* name);
