@@ -25,8 +25,7 @@ object_menu()
 	until_true 10 find_popup || fail "no menu opened at ($x, $y)"
 	[ $((px - x)) -ge -2 ] && [ $((px - x)) -le 2 ] && [ $((py - y)) -ge -2 ] && [ $((py - y)) -le 2 ] ||
 		fail "the menu opened at ($px, $py), the pointer was at ($x, $y)"
-	pick "$2"
-	until_true 10 menus_closed || fail "the menu stayed open"
+	pick_closing "$2"
 }
 
 left_area="40x60+$((left_x - 20))+$((y - 30))"

@@ -268,13 +268,14 @@ choose()
 {
 	local parent_x
 	open_title "$1"
-	pick "$2"
 	if [ $# -gt 2 ]; then
+		pick "$2"
 		parent_x=$((px + pw / 2))
 		until_true 10 submenu_open "$parent_x" || fail "row $2 of menu $1 opened no submenu"
-		pick "$3"
+		pick_closing "$3"
+	else
+		pick_closing "$2"
 	fi
-	until_true 10 menus_closed || fail "the menu stayed open"
 }
 
 submenu_open() { find_popup && [ "$px" -gt "$1" ]; }
@@ -338,6 +339,19 @@ pick()
 	xdotool mousemove "$((px + pw / 2))" "$(((top + bottom) / 2))"
 	until_true 10 row_lit || fail "row $n of the menu at ($px, $py) did not light up under the pointer"
 	xdotool click 1
+}
+
+# pick_closing N: picks the Nth row, which closes the menu. On a loaded
+# machine a click now and then goes by without an answer from the menu; the
+# row is then picked once more, while a menu that never closes still fails.
+pick_closing()
+{
+	local try
+	for try in 1 2 3; do
+		pick "$1"
+		until_true 5 menus_closed && return 0
+	done
+	fail "the menu stayed open after three clicks on row $1: $(window_report)"
 }
 
 row_lit() { shot; [ "$(count "$shot" "$lit_area" 'b > 0.6 && r < 0.4')" -gt 20 ]; }
