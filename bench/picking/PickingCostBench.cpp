@@ -6,12 +6,12 @@
 // is the median of the rounds'.
 #include <Window.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "BenchApplication.h"
 #include "CountingView.h"
+#include "Measure.h"
 #include "TriangleObject.h"
 
 namespace {
@@ -57,10 +57,6 @@ int bench()
 	}
 	window->Quit();
 
-	const auto median = [](std::vector<double> values) {
-		std::sort(values.begin(), values.end());
-		return values[values.size() / 2];
-	};
 	const double ratio = median(ratios);
 	std::printf("picking cost, %d copies, %g x %g view, %d rounds of %d frames and %d picks\n",
 	            kCopies, kWidth, kHeight, kRounds, kPerRound, kPerRound);

@@ -9,13 +9,12 @@
 #include <GLView.h>
 #include <Window.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "BenchApplication.h"
 #include "CountingView.h"
+#include "Measure.h"
 #include "Tables.h"
 #include "TriangleObject.h"
 
@@ -30,14 +29,6 @@ constexpr bigtime_t kMeasure = 1500000;
 constexpr int kRounds = 9;
 constexpr double kTarget = 0.97;
 
-// The processor time of the whole process so far, in microseconds.
-bigtime_t processTime()
-{
-	timespec now{};
-	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-	return bigtime_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
 struct Rate
 {
 	long frames = 0;
@@ -47,12 +38,6 @@ struct Rate
 	double perSecond() const { return time > 0 ? frames * 1e6 / time : 0; }
 	double processorPerFrame() const { return frames > 0 ? double(processor) / frames : 0; }
 };
-
-double median(std::vector<double> values)
-{
-	std::sort(values.begin(), values.end());
-	return values[values.size() / 2];
-}
 
 Rate viewRate(int copies)
 {

@@ -5,10 +5,10 @@
 #include <Window.h>
 
 #include <cstdio>
-#include <ctime>
 
 #include "BenchApplication.h"
 #include "CountingView.h"
+#include "Measure.h"
 
 namespace {
 
@@ -16,13 +16,6 @@ constexpr float kWidth = 296;
 constexpr float kHeight = 290;
 constexpr bigtime_t kSpan = 10000000;
 constexpr double kBudget = 0.5; // percent of one core
-
-bigtime_t processTime()
-{
-	timespec now{};
-	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-	return bigtime_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
 
 // Percent of one core that the process used over the span.
 double percentOver(bigtime_t span)

@@ -31,7 +31,7 @@ green='g>0.25 && r<0.2 && b<0.25'
 # on the shell, and a stopped shell may show a gap at the very point.
 shell_near()
 {
-	local d dx dy
+	local d dx dy r
 	for d in 0 5 10 15 20 25 30; do
 		for dx in 0 "$d" "-$d"; do
 			for dy in 0 "$d" "-$d"; do
