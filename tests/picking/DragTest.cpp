@@ -28,16 +28,9 @@ constexpr float kSpin = 2;
 // One big tile at the centre, spinning.
 void prepareTile(ProbeView& view)
 {
-	TileScene::replaceObjects(
-	    view,
-	    [&](int32) {
-		    Tile* tile = new Tile(&view, 60, kSide);
-		    tile->placeOver(kCentre);
-		    tile->spinX = kSpin;
-		    tile->spinY = kSpin;
-		    return tile;
-	    },
-	    1);
+	Tile* tile = TileScene::oneTile(view, 60, kSide, kCentre);
+	tile->spinX = kSpin;
+	tile->spinY = kSpin;
 }
 
 void withTile(const std::function<void(PickingWindow&, GLObject*)>& body)

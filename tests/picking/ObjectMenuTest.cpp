@@ -30,16 +30,8 @@ const char* const kLabels[] = {"White", "Yellow", "Blue",        "Red",
 void withTile(const std::function<void(PickingWindow&, GLObject*)>& body)
 {
 	RunWithApplication([&] {
-		PickingWindow window(kSide, kSide, [](ProbeView& view) {
-			TileScene::replaceObjects(
-			    view,
-			    [&](int32) {
-				    Tile* tile = new Tile(&view, 60, kSide);
-				    tile->placeOver(kCentre);
-				    return tile;
-			    },
-			    1);
-		});
+		PickingWindow window(kSide, kSide,
+		                     [](ProbeView& view) { TileScene::oneTile(view, 60, kSide, kCentre); });
 		ASSERT_TRUE(window.view->waitForFrames(1));
 		ASSERT_TRUE(window.window.waitUntilIdle());
 		body(window, objectAt(*window.view, 0));

@@ -274,14 +274,7 @@ TEST(PickCodeTest, WithoutFilledPolygonsOnlyTheLinesCanBeHit)
 		SCOPED_TRACE("filled " + std::to_string(c.filled) + " at x " + std::to_string(c.where.x));
 		const auto prepare = [&](ProbeView& view) {
 			view.filled = c.filled;
-			TileScene::replaceObjects(
-			    view,
-			    [&](int32) {
-				    Tile* tile = new Tile(&view, 20, kSide);
-				    tile->placeOver(centre);
-				    return tile;
-			    },
-			    1);
+			TileScene::oneTile(view, 20, kSide, centre);
 		};
 		withWindow(kSide, prepare,
 		           [&](PickingWindow& window) { EXPECT_EQ(window.pick(c.where), c.expected); });

@@ -35,6 +35,15 @@ void TileScene::fill(ProbeView& view) const
 	    count);
 }
 
+Tile* TileScene::oneTile(ProbeView& view, float halfSide, float side, BPoint where)
+{
+	Tile* tile = new Tile(&view, halfSide, side);
+	tile->placeOver(where);
+	replaceObjects(
+	    view, [&](int32) { return tile; }, 1);
+	return tile;
+}
+
 void TileScene::replaceObjects(ProbeView& view, const std::function<GLObject*(int32)>& make,
                                int32 count)
 {

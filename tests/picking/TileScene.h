@@ -29,6 +29,8 @@ public:
 	// Replaces the view's objects with those that make returns, in order.
 	static void replaceObjects(ProbeView& view, const std::function<GLObject*(int32)>& make,
 	                           int32 count);
+	// Replaces the view's objects with one tile over where, and gives it.
+	static Tile* oneTile(ProbeView& view, float halfSide, float side, BPoint where);
 
 	const int32 count;
 	const float side;
