@@ -536,15 +536,14 @@ void ObjectView::addModel()
 }
 
 // The render pass sees the flag differ from its applied twin and draws for
-// that reason. Without a menu item behind it, nothing wakes the render
-// thread: the change shows at its next pass.
+// that reason. The mark shows the flag, whatever it showed before, and a
+// message from elsewhere, without a menu item, wakes the render thread too.
 void ObjectView::toggle(Relaxed<bool>& flag, BMessage* message)
 {
-	flag = !flag;
-	BMenuItem* item = sourceOf(message);
-	if (item == nullptr)
-		return;
-	item->SetMarked(!item->IsMarked());
+	const bool on = !flag;
+	flag = on;
+	if (BMenuItem* item = sourceOf(message))
+		item->SetMarked(on);
 	setEvent(redrawSem);
 }
 
@@ -552,12 +551,8 @@ void ObjectView::toggle(Relaxed<bool>& flag, BMessage* message)
 // asks for a frame of its own.
 void ObjectView::toggleFps(BMessage* message)
 {
-	const bool shown = !showFps;
-	showFps = shown;
-	if (BMenuItem* item = sourceOf(message))
-		item->SetMarked(shown);
 	redrawPending = true;
-	setEvent(redrawSem);
+	toggle(showFps, message);
 }
 
 // Light colours go to OpenGL here rather than through the render pass; a
