@@ -199,6 +199,8 @@ void TriangleObject::closeStrip(const int* buffer, int count)
 	strips.append(QuadStrip{count, indices});
 }
 
+// Picking draws with lighting off, where normals do nothing: leaving them out
+// spares a click half of the vertex data.
 void TriangleObject::DoDrawing(bool forID)
 {
 	if (forID) {
@@ -207,7 +209,7 @@ void TriangleObject::DoDrawing(bool forID)
 	} else {
 		applyMaterial();
 	}
-	drawStrips();
+	drawStrips(!forID);
 }
 
 // A colour index outside the table (never set by the menus) draws red, the
@@ -235,16 +237,21 @@ void TriangleObject::applyMaterial() const
 	glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
 	glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
 	glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+	// Unlit, the object shows the current colour rather than its material;
+	// lit, the current colour has no effect. Set here, whatever colour the
+	// counter or a click's picking left behind never shows on the object.
+	glColor4fv(diffuse);
 }
 
-void TriangleObject::drawStrips()
+void TriangleObject::drawStrips(bool withNormals)
 {
 	for (int s = 0; s < strips.count(); s++) {
 		const QuadStrip& strip = strips[s];
 		glBegin(GL_QUAD_STRIP);
 		for (int i = 0; i < strip.count; i++) {
 			const MeshPoint& p = points[strip.indices[i]];
-			glNormal3f(p.nx, p.ny, p.nz);
+			if (withNormals)
+				glNormal3f(p.nx, p.ny, p.nz);
 			glVertex3f(p.x, p.y, p.z);
 		}
 		glEnd();

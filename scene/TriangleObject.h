@@ -58,7 +58,7 @@ private:
 	void buildStrips();
 	void closeStrip(const int* buffer, int count);
 	void applyMaterial() const;
-	void drawStrips();
+	void drawStrips(bool withNormals);
 };
 
 #endif

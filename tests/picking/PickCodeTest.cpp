@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "GLObject.h"
+#include "ObjectPicker.h"
 #include "Tables.h"
 
 namespace {
@@ -135,7 +136,6 @@ public:
 		glVertex3f(x + fHalf, y + fHalf, z);
 		glVertex3f(x + fHalf, y - fHalf, z);
 		glEnd();
-		changed = false;
 	}
 };
 
@@ -145,17 +145,16 @@ struct Pixel
 	auto operator<=>(const Pixel&) const = default;
 };
 
-// The identification drawing as it stands in the back buffer right after a
-// pick; the GL lock is held throughout, so no frame comes in between.
+// The identification drawing of the whole view, as a click draws it for its
+// one pixel, read while it stands in the back buffer.
 std::vector<Pixel> identificationImage(ObjectView* view, int side)
 {
 	std::vector<Pixel> image(size_t(side) * side);
-	view->LockGL();
-	view->ObjectAtPoint(BPoint(0, 0));
-	glPixelStorei(GL_PACK_ALIGNMENT, 1);
-	glReadBuffer(GL_BACK);
-	glReadPixels(0, 0, side, side, GL_RGB, GL_UNSIGNED_BYTE, image.data());
-	view->UnlockGL();
+	ObjectPicker(*view).identify({0, 0, side, side}, [&] {
+		glPixelStorei(GL_PACK_ALIGNMENT, 1);
+		glReadBuffer(GL_BACK);
+		glReadPixels(0, 0, side, side, GL_RGB, GL_UNSIGNED_BYTE, image.data());
+	});
 	return image;
 }
 
