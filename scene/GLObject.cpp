@@ -54,14 +54,16 @@ void GLObject::Draw(bool forID, const float* idColor)
 		glColor3fv(idColor);
 	DoDrawing(forID);
 	glPopMatrix();
-	changed = false;
 }
 
+// The pass that reports a change takes it, before its frame reads the fields:
+// a change made while that frame is drawn stays for the next pass.
 bool GLObject::SpinIt()
 {
+	const bool wasChanged = changed.exchange(false);
 	turnX += spinX;
 	turnY += spinY;
-	const bool moved = changed || turnX != lastTurnX || turnY != lastTurnY;
+	const bool moved = wasChanged || turnX != lastTurnX || turnY != lastTurnY;
 	lastTurnX = turnX;
 	lastTurnY = turnY;
 	RotateWorldSpace(spinY, spinX);

@@ -7,6 +7,8 @@
 
 #include <Point.h>
 
+#include <atomic>
+
 #include "Quaternion.h"
 #include "Relaxed.h"
 
@@ -21,11 +23,11 @@ public:
 	// Draws the object at its place and in its orientation. For picking, forID
 	// is true and the object shows in the flat colour idColor (red, green,
 	// blue); otherwise idColor is unused. The caller holds the view's GL lock
-	// and has the modelview matrix current. Clears changed.
+	// and has the modelview matrix current.
 	virtual void Draw(bool forID, const float* idColor);
 
 	// Advances the spin by one render pass; true when the object must be
-	// redrawn. The caller holds the view's object-list lock.
+	// redrawn. It clears changed. The caller holds the view's object-list lock.
 	virtual bool SpinIt();
 
 	// The object's popup menu, "Object", opened at where (screen coordinates)
@@ -62,7 +64,10 @@ public:
 	Quaternion orientation;
 
 	Relaxed<int> color{4};
-	Relaxed<bool> changed{false};
+	// The appearance changed since the last render pass. The window thread
+	// sets it after it changed color or solidity; SpinIt takes it, so the
+	// frame of that pass reads the fields after the change.
+	std::atomic<bool> changed{false};
 	ObjectView* parentView;
 };
 

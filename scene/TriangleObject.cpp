@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "NumberScanner.h"
+#include "ScissorCull.h"
 #include "Tables.h"
 
 namespace {
@@ -204,10 +205,12 @@ void TriangleObject::DoDrawing(bool forID)
 	if (forID) {
 		glDisable(GL_BLEND);
 		glDepthMask(GL_TRUE);
-	} else {
-		applyMaterial();
+		drawIdentification();
+		return;
 	}
-	drawStrips();
+	applyMaterial();
+	for (int s = 0; s < strips.count(); s++)
+		drawStrip(strips[s], true);
 }
 
 // A colour index outside the table (never set by the menus) draws red, the
@@ -235,18 +238,48 @@ void TriangleObject::applyMaterial() const
 	glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
 	glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
 	glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+	// Unlit, the object shows the current colour rather than its material;
+	// lit, the current colour has no effect. Set here, whatever colour the
+	// counter or a click's picking left behind never shows on the object.
+	glColor4fv(diffuse);
 }
 
-void TriangleObject::drawStrips()
+// Picking draws unlit, where normals do nothing, into a scissor box around
+// the clicked pixel: a strip whose box cannot reach it is left out, which
+// leaves every pixel of the box as it would have been.
+void TriangleObject::drawIdentification()
 {
+	if (stripBoxes.size() != size_t(strips.count()))
+		makeStripBoxes();
+	const ScissorCull cull;
+	for (int s = 0; s < strips.count(); s++) {
+		if (cull.mayReach(stripBoxes[s]))
+			drawStrip(strips[s], false);
+	}
+}
+
+// The strips never change once made, so neither do their boxes. Every vertex
+// a strip draws is looked up as its drawing looks it up.
+void TriangleObject::makeStripBoxes()
+{
+	stripBoxes.assign(size_t(strips.count()), ModelBox());
 	for (int s = 0; s < strips.count(); s++) {
 		const QuadStrip& strip = strips[s];
-		glBegin(GL_QUAD_STRIP);
 		for (int i = 0; i < strip.count; i++) {
 			const MeshPoint& p = points[strip.indices[i]];
-			glNormal3f(p.nx, p.ny, p.nz);
-			glVertex3f(p.x, p.y, p.z);
+			stripBoxes[s].add(p.x, p.y, p.z);
 		}
-		glEnd();
 	}
+}
+
+void TriangleObject::drawStrip(const QuadStrip& strip, bool withNormals)
+{
+	glBegin(GL_QUAD_STRIP);
+	for (int i = 0; i < strip.count; i++) {
+		const MeshPoint& p = points[strip.indices[i]];
+		if (withNormals)
+			glNormal3f(p.nx, p.ny, p.nz);
+		glVertex3f(p.x, p.y, p.z);
+	}
+	glEnd();
 }

@@ -1,12 +1,16 @@
 // TriangleObject: the scene object whose geometry is the mesh of a model file,
 // scaled into the cube from -1 to 1 and chained into quad strips once, when it
-// is made. Drawing then only walks the strips: it allocates nothing and never
-// reads outside the arrays, whatever the file held.
+// is made. Drawing then only walks the strips: it never reads outside the
+// arrays, whatever the file held, and allocates nothing but, on the first
+// click's picking, a box for each strip.
 #ifndef WHORLEX_TRIANGLEOBJECT_H
 #define WHORLEX_TRIANGLEOBJECT_H
 
 #include "GLObject.h"
 #include "ItemArray.h"
+#include "ScissorCull.h"
+
+#include <vector>
 
 class NumberScanner;
 
@@ -58,7 +62,13 @@ private:
 	void buildStrips();
 	void closeStrip(const int* buffer, int count);
 	void applyMaterial() const;
-	void drawStrips();
+	void drawIdentification();
+	void makeStripBoxes();
+	void drawStrip(const QuadStrip& strip, bool withNormals);
+
+	// Each strip's box in model coordinates, made by the first identification
+	// drawing; only that drawing reads them, under the view's GL lock.
+	std::vector<ModelBox> stripBoxes;
 };
 
 #endif

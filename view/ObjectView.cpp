@@ -10,12 +10,12 @@
 
 #include <GL/glu.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "FPS.h"
 #include "GLObject.h"
+#include "ObjectPicker.h"
 #include "Tables.h"
 #include "TriangleObject.h"
 
@@ -536,15 +536,14 @@ void ObjectView::addModel()
 }
 
 // The render pass sees the flag differ from its applied twin and draws for
-// that reason. Without a menu item behind it, nothing wakes the render
-// thread: the change shows at its next pass.
+// that reason. The mark shows the flag, whatever it showed before, and a
+// message from elsewhere, without a menu item, wakes the render thread too.
 void ObjectView::toggle(Relaxed<bool>& flag, BMessage* message)
 {
-	flag = !flag;
-	BMenuItem* item = sourceOf(message);
-	if (item == nullptr)
-		return;
-	item->SetMarked(!item->IsMarked());
+	const bool on = !flag;
+	flag = on;
+	if (BMenuItem* item = sourceOf(message))
+		item->SetMarked(on);
 	setEvent(redrawSem);
 }
 
@@ -552,12 +551,8 @@ void ObjectView::toggle(Relaxed<bool>& flag, BMessage* message)
 // asks for a frame of its own.
 void ObjectView::toggleFps(BMessage* message)
 {
-	const bool shown = !showFps;
-	showFps = shown;
-	if (BMenuItem* item = sourceOf(message))
-		item->SetMarked(shown);
 	redrawPending = true;
-	setEvent(redrawSem);
+	toggle(showFps, message);
 }
 
 // Light colours go to OpenGL here rather than through the render pass; a
@@ -592,80 +587,9 @@ void ObjectView::setLight(BMessage* message)
 	setEvent(redrawSem);
 }
 
-namespace {
-
-// Pick colours. Position i = 31 * row + column, column 0 to 30: the column
-// goes in red as (255 - 8 * column) / 255, the row in green and blue in steps
-// of 8 (green its low five bits, blue the next five), so the first 31 objects
-// are plain shades of red. Every channel decodes right when read back up to 7
-// below what was drawn. Red 0 is the background's, whatever green and blue say.
-constexpr int32 pickColumns = 31;
-constexpr int32 pickRows = 32 * 32;
-// Objects from here on are drawn in the background's colour: they still hide
-// what lies behind them, but a click on them picks nothing.
-constexpr int32 pickablePositions = pickColumns * pickRows;
-
-void pickColour(int32 position, float colour[3])
-{
-	if (position >= pickablePositions) {
-		colour[0] = colour[1] = colour[2] = 0;
-		return;
-	}
-	const int32 column = position % pickColumns;
-	const int32 row = position / pickColumns;
-	colour[0] = float((255 - 8 * column) / 255.0);
-	colour[1] = float(8 * (row % 32) / 255.0);
-	colour[2] = float(8 * (row / 32) / 255.0);
-}
-
-int32 pickCode(const GLubyte pixel[3], int32 count)
-{
-	const int32 background = std::max(pickColumns, count);
-	const int32 column = (255 - pixel[0]) >> 3;
-	if (column == pickColumns)
-		return background;
-	const int32 row = ((pixel[1] + 7) >> 3) + 32 * ((pixel[2] + 7) >> 3);
-	const int32 position = pickColumns * row + column;
-	return position < count ? position : background;
-}
-
-} // namespace
-
-// The identification drawing inherits depth test, culling, polygon mode and
-// matrices from the frames, so what is hit is what the frames show. The GL
-// lock is held from the first call to the last, so no frame and no swap of
-// the render thread falls between drawing and reading, and the forced state
-// is undone before any frame sees it.
 int32 ObjectView::ObjectAtPoint(const BPoint& where)
 {
-	LockGL();
-	glShadeModel(GL_FLAT);
-	glDisable(GL_LIGHTING);
-	glDisable(GL_FOG);
-	glClearColor(black[0], black[1], black[2], 1.0);
-	glClear(zBuffer ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
-
-	// Drawing reads every orientation, which a drag and the render pass
-	// rewrite under this lock.
-	objectListLock.Lock();
-	const int32 count = objectList.CountItems();
-	for (int32 i = 0; i < count; i++) {
-		float colour[3];
-		pickColour(i, colour);
-		static_cast<GLObject*>(objectList.ItemAt(i))->Draw(true, colour);
-	}
-	objectListLock.Unlock();
-
-	// A point outside the frame buffer reads nothing and keeps the black.
-	GLubyte pixel[4] = {0, 0, 0, 0};
-	const BRect bounds = Bounds();
-	glReadBuffer(GL_BACK);
-	glReadPixels(GLint(where.x), GLint(bounds.bottom - where.y), 1, 1, GL_RGB, GL_UNSIGNED_BYTE,
-	             pixel);
-
-	EnforceState();
-	UnlockGL();
-	return pickCode(pixel, count);
+	return ObjectPicker(*this).codeAt(where);
 }
 
 void ObjectView::MouseDown(BPoint where)

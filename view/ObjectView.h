@@ -79,10 +79,10 @@ public:
 	// The pick code of the point (view coordinates): the list position of the
 	// object drawn there, or, for the background, a code that
 	// objectList.ItemAt turns into null: 31 while the list holds at most 31
-	// objects, the list's count otherwise. The scene is drawn once more into
-	// the back buffer, each object in a flat colour of its own, and the one
-	// pixel under the point is read back; nothing of it is ever shown.
-	// Window thread only; it takes the GL lock, then objectListLock.
+	// objects, the list's count otherwise. ObjectPicker draws the scene once
+	// more into the back buffer, for that one pixel, each object in a flat
+	// colour of its own, and reads the pixel back; nothing of it is ever
+	// shown. Window thread only; it takes the GL lock, then objectListLock.
 	int32 ObjectAtPoint(const BPoint& where);
 
 	// Lock order: the window's lock, then the GL lock (LockGL), then

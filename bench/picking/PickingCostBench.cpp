@@ -1,9 +1,9 @@
 // The time of one pick (ObjectAtPoint, the whole work of a click before any
 // drag or menu) beside the time of one frame (DrawFrame) of the same scene:
-// 31 copies of the default model at rest in a 296 x 290 view. Frames and
-// picks take turns, round by round, on one thread holding the window's lock
-// while the render thread sleeps, so both meet the same machine; the ratio
-// is the median of the rounds'.
+// 31 and then 200 copies of the default model at rest in a 296 x 290 view.
+// Frames and picks take turns, round by round, on one thread holding the
+// window's lock while the render thread sleeps, so both meet the same
+// machine; the ratio is the median of the rounds'.
 #include <Window.h>
 
 #include <cstdio>
@@ -18,24 +18,38 @@ namespace {
 
 constexpr float kWidth = 296;
 constexpr float kHeight = 290;
-constexpr int kCopies = 31;
 constexpr int kRounds = 7;
-constexpr int kPerRound = 40;
-constexpr double kTarget = 1.5;
+constexpr double kTarget = 0.25;
 
-// Microseconds per call of what, over kPerRound calls.
-template <typename Work> double timeOf(Work what)
+struct Scene
+{
+	int copies;
+	int perRound; // frames, and as many picks, in each round
+};
+
+// Fewer calls a round for the bigger scene, whose frames take far longer.
+constexpr Scene kScenes[] = {{31, 40}, {200, 6}};
+
+// Microseconds per call of what, over count calls.
+template <typename Work> double timeOf(int count, Work what)
 {
 	const bigtime_t start = system_time();
-	for (int i = 0; i < kPerRound; i++)
+	for (int i = 0; i < count; i++)
 		what(i);
-	return double(system_time() - start) / kPerRound;
+	return double(system_time() - start) / count;
 }
 
-int bench()
+struct Result
+{
+	double frame;
+	double pick;
+	double ratio;
+};
+
+Result measure(const Scene& scene)
 {
 	CountingView* view = new CountingView(BRect(0, 0, kWidth, kHeight));
-	for (int i = 1; i < kCopies; i++)
+	for (int i = 1; i < scene.copies; i++)
 		view->objectList.AddItem(new TriangleObject(view, quentlePath));
 	stopSpinning(view);
 	BWindow* window = showInWindow(view, kWidth, kHeight);
@@ -46,24 +60,37 @@ int bench()
 	std::vector<double> frames, picks, ratios;
 	window->Lock();
 	for (int round = 0; round < kRounds; round++) {
-		const double frame = timeOf([&](int i) { view->DrawFrame(i > 0); });
+		const double frame = timeOf(scene.perRound, [&](int i) { view->DrawFrame(i > 0); });
 		// Points all over the view, on the copies and beside them.
-		const double pick = timeOf([&](int i) {
-			view->ObjectAtPoint(BPoint(kWidth * (i % 8) / 8, kHeight * (i / 8) / 5));
+		const double pick = timeOf(scene.perRound, [&](int i) {
+			const int spot = (round * scene.perRound + i) % 40;
+			view->ObjectAtPoint(BPoint(kWidth * (spot % 8) / 8, kHeight * (spot / 8) / 5));
 		});
 		frames.push_back(frame);
 		picks.push_back(pick);
 		ratios.push_back(pick / frame);
 	}
 	window->Quit();
+	return {median(frames), median(picks), median(ratios)};
+}
 
-	const double ratio = median(ratios);
-	std::printf("picking cost, %d copies, %g x %g view, %d rounds of %d frames and %d picks\n",
-	            kCopies, kWidth, kHeight, kRounds, kPerRound, kPerRound);
-	std::printf("%12s %12s %14s %8s\n", "frame us", "pick us", "median ratio", "target");
-	std::printf("%12.1f %12.1f %14.3f %8s\n", median(frames), median(picks), ratio,
-	            ratio <= kTarget ? "<= 1.5" : "MISSED");
-	return ratio <= kTarget ? 0 : 1;
+int bench()
+{
+	std::printf("picking cost against a frame, %g x %g view, %d rounds, target ratio <= %g\n",
+	            kWidth, kHeight, kRounds, kTarget);
+	std::printf("%8s %10s %12s %12s %14s %8s\n", "copies", "per round", "frame us", "pick us",
+	            "median ratio", "target");
+	int status = 0;
+	for (const Scene& scene : kScenes) {
+		const Result result = measure(scene);
+		const bool met = result.ratio <= kTarget;
+		std::printf("%8d %10d %12.1f %12.1f %14.3f %8s\n", scene.copies, scene.perRound,
+		            result.frame, result.pick, result.ratio, met ? "met" : "MISSED");
+		std::fflush(stdout);
+		if (!met)
+			status = 1;
+	}
+	return status;
 }
 
 } // namespace

@@ -12,12 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GLObject.h"
+#include "ObjectPicker.h"
 #include "Tables.h"
+#include "TriangleObject.h"
 
 namespace {
 
@@ -135,7 +138,6 @@ public:
 		glVertex3f(x + fHalf, y + fHalf, z);
 		glVertex3f(x + fHalf, y - fHalf, z);
 		glEnd();
-		changed = false;
 	}
 };
 
@@ -145,17 +147,16 @@ struct Pixel
 	auto operator<=>(const Pixel&) const = default;
 };
 
-// The identification drawing as it stands in the back buffer right after a
-// pick; the GL lock is held throughout, so no frame comes in between.
+// The identification drawing of the whole view, as a click draws it for its
+// one pixel, read while it stands in the back buffer.
 std::vector<Pixel> identificationImage(ObjectView* view, int side)
 {
 	std::vector<Pixel> image(size_t(side) * side);
-	view->LockGL();
-	view->ObjectAtPoint(BPoint(0, 0));
-	glPixelStorei(GL_PACK_ALIGNMENT, 1);
-	glReadBuffer(GL_BACK);
-	glReadPixels(0, 0, side, side, GL_RGB, GL_UNSIGNED_BYTE, image.data());
-	view->UnlockGL();
+	ObjectPicker(*view).identify({0, 0, side, side}, [&] {
+		glPixelStorei(GL_PACK_ALIGNMENT, 1);
+		glReadBuffer(GL_BACK);
+		glReadPixels(0, 0, side, side, GL_RGB, GL_UNSIGNED_BYTE, image.data());
+	});
 	return image;
 }
 
@@ -213,6 +214,82 @@ TEST(PickCodeTest, EveryOneOfTenThousandObjectsCanBePicked)
 		EXPECT_EQ(wrong, 0) << "of " << positions.size() << " objects not picked as themselves";
 		EXPECT_EQ(backgroundsPicked, 0) << "clicks between objects that picked one";
 	});
+}
+
+// The pixel a click draws, alone under its scissor box, against the same
+// pixel of the whole view's identification drawing: copies of the model,
+// turned and spread, one of them reaching behind the eye under perspective.
+struct WholeDrawingCase
+{
+	const char* options;
+	bool filled;
+	bool perspective;
+	bool zBuffer;
+};
+
+void fillWithCopies(ProbeView& view, bool perspective)
+{
+	const int32 copies = 8;
+	TileScene::replaceObjects(
+	    view,
+	    [&](int32 i) {
+		    TriangleObject* copy = new TriangleObject(&view, quentlePath);
+		    copy->spinX = 0;
+		    copy->spinY = 0;
+		    copy->RotateWorldSpace(40.0f * i, 25.0f * i);
+		    copy->x = -0.6f + 0.17f * i;
+		    copy->y = 0.3f * std::sin(float(i));
+		    copy->z = perspective && i == copies - 1 ? -0.5f : -2 - 0.1f * i;
+		    return copy;
+	    },
+	    copies);
+}
+
+TEST(PickCodeTest, AClickSeesItsPixelAsTheWholeDrawingShowsIt)
+{
+	const WholeDrawingCase cases[] = {
+	    {"filled", true, false, true},
+	    {"outlines", false, false, true},
+	    {"perspective", true, true, true},
+	    {"outlines in perspective without depth buffering", false, true, false},
+	};
+	const int side = int(kSide);
+	for (const WholeDrawingCase& c : cases) {
+		SCOPED_TRACE(c.options);
+		const auto prepare = [&](ProbeView& view) {
+			view.filled = c.filled;
+			view.perspective = c.perspective;
+			view.zBuffer = c.zBuffer;
+			fillWithCopies(view, c.perspective);
+		};
+		withWindow(kSide, prepare, [&](PickingWindow& window) {
+			window.onWindowThread([&] {
+				const std::vector<Pixel> whole = identificationImage(window.view, side);
+				// Rows and columns across the copies, every pixel along them.
+				std::vector<std::pair<int, int>> points;
+				for (int along = 0; along < side; along++) {
+					for (int row : {40, 150, 260})
+						points.push_back({along, row});
+					for (int column : {75, 225})
+						points.push_back({column, along});
+				}
+				int differing = 0;
+				int onCopies = 0;
+				for (const auto& [x, y] : points) {
+					Pixel alone{};
+					ObjectPicker(*window.view).identify({x, y, 1, 1}, [&] {
+						glReadBuffer(GL_BACK);
+						glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, &alone);
+					});
+					const Pixel expected = whole[size_t(y) * size_t(side) + size_t(x)];
+					differing += alone != expected;
+					onCopies += expected.red != 0;
+				}
+				EXPECT_EQ(differing, 0) << "of " << points.size() << " pixels";
+				EXPECT_GT(onCopies, 50) << "the copies lie elsewhere";
+			});
+		});
+	}
 }
 
 struct OverlapCase

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <functional>
 
 #include "GLObject.h"
 #include "GlTestContext.h"
@@ -73,8 +74,7 @@ TEST(GLObjectSpin, AtRestReportsOnlyChanges)
 		object.turnY += c.dragY;
 		EXPECT_EQ(object.SpinIt(), c.expected);
 		expectOrientation(object, Quaternion{0.6f, 0, 0, 0.8f});
-		EXPECT_EQ(object.changed, c.changed) << "SpinIt must leave changed to Draw";
-		object.changed = false;
+		EXPECT_FALSE(object.changed) << "the pass that reports a change takes it";
 		EXPECT_FALSE(object.SpinIt()) << "the change was reported once";
 	}
 }
@@ -122,11 +122,15 @@ public:
 	DrawProbe() : GLObject(nullptr) {}
 	void DoDrawing(bool forID) override
 	{
+		if (whileDrawing)
+			whileDrawing();
 		calls++;
 		sawForID = forID;
 		glGetFloatv(GL_MODELVIEW_MATRIX, matrix.data());
 		glGetFloatv(GL_CURRENT_COLOR, colour.data());
 	}
+	// Stands for the window thread acting while the object is drawn.
+	std::function<void()> whileDrawing;
 	int calls = 0;
 	bool sawForID = false;
 	std::array<float, 16> matrix{};
@@ -182,19 +186,41 @@ TEST_F(GLObjectDraw, PicksInTheFlatColourOnly)
 	EXPECT_NEAR(probe.colour[1], 0.5f, tolerance) << "a normal frame sets no colour";
 }
 
-TEST_F(GLObjectDraw, ClearsChangedInEitherPass)
+struct ChangeCase
 {
+	const char* name;
+	bool forID;
+	bool duringDraw; // the change comes while the object is drawn, else before
+};
+
+// The object menu sets changed after the colour; a change may come while the
+// render thread draws that object, or before a click's picking draws it.
+// Either way the next pass still reports it, once: only a pass takes it.
+TEST_F(GLObjectDraw, NoDrawTakesAChange)
+{
+	const ChangeCase cases[] = {
+	    {"a change while a frame draws the object", false, true},
+	    {"a change before a pick", true, false},
+	    {"a change while a pick draws the object", true, true},
+	};
 	const float idColor[3] = {1, 0, 0};
-	for (bool forID : {false, true}) {
-		SCOPED_TRACE(forID ? "picking" : "frame");
+	for (const ChangeCase& c : cases) {
+		SCOPED_TRACE(c.name);
 		DrawProbe probe;
 		probe.spinX = 0;
 		probe.spinY = 0;
-		probe.changed = true;
-		EXPECT_TRUE(probe.SpinIt());
-		probe.Draw(forID, forID ? idColor : nullptr);
-		EXPECT_FALSE(probe.changed);
 		EXPECT_FALSE(probe.SpinIt());
+		const auto change = [&] {
+			probe.color = 3;
+			probe.changed = true;
+		};
+		if (c.duringDraw)
+			probe.whileDrawing = change;
+		else
+			change();
+		probe.Draw(c.forID, c.forID ? idColor : nullptr);
+		EXPECT_TRUE(probe.SpinIt()) << "the change was lost";
+		EXPECT_FALSE(probe.SpinIt()) << "the change was reported twice";
 	}
 }
 

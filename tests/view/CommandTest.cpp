@@ -154,6 +154,26 @@ TEST_P(ToggleTest, InvertsFlagAndMarkTogetherAndDrawsOnce)
 	EXPECT_EQ(item->IsMarked(), before);
 }
 
+// A mark out of step with its flag (toggled by a message from elsewhere)
+// comes back in step with the next choice; a message without a menu item
+// still changes the flag and wakes the render thread for a frame.
+TEST_P(ToggleTest, TheMarkFollowsTheFlagAndEveryToggleDraws)
+{
+	const ToggleCase& c = GetParam();
+	const bool before = test.view->*c.flag;
+	EXPECT_EQ(deliver(BMessage(c.code)), 1);
+	EXPECT_EQ(test.view->*c.flag, !before);
+
+	BMenu menu("Options", B_ITEMS_IN_COLUMN);
+	BMenuItem* item = new BMenuItem(c.name, new BMessage(c.code));
+	menu.AddItem(item);
+	item->SetTarget(test.view);
+	item->SetMarked(before);
+	EXPECT_EQ(invoke(item), 1);
+	EXPECT_EQ(test.view->*c.flag, before);
+	EXPECT_EQ(item->IsMarked(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Command, ToggleTest,
     ::testing::Values(
@@ -166,14 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
         ToggleCase{"GouraudShading", ObjectView::kToggleGouraud, &ObjectView::gouraud},
         ToggleCase{"Fog", ObjectView::kToggleFog, &ObjectView::fog}),
     [](const ::testing::TestParamInfo<ToggleCase>& info) { return info.param.name; });
-
-TEST_F(CommandTest, FrameRateDisplayWithoutAnItemStillRedraws)
-{
-	EXPECT_EQ(deliver(BMessage(ObjectView::kToggleFps)), 1);
-	EXPECT_FALSE(test.view->showFps);
-	EXPECT_EQ(deliver(BMessage(ObjectView::kToggleFps)), 1);
-	EXPECT_TRUE(test.view->showFps);
-}
 
 TEST_F(CommandTest, FrameRateDisplayTurnedOffDrawsOneFrameWithoutTheCounter)
 {

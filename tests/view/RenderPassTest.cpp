@@ -59,14 +59,9 @@ TEST_P(OptionTest, IsAppliedByTheNextPassWhichDraws)
 	const bool before = test.view->*c.requested;
 	const int frames = test.view->frameCount();
 
-	// Without a menu item behind it the command wakes nobody.
+	// Without a menu item behind it too, the command wakes the render thread.
 	ASSERT_TRUE(test.deliver(BMessage(c.code)));
 	EXPECT_EQ(test.view->*c.requested, !before);
-	EXPECT_EQ(test.view->*c.applied, before);
-	EXPECT_TRUE(test.waitUntilIdle());
-	EXPECT_EQ(test.view->frameCount(), frames);
-
-	setEvent(test.view->redrawSem);
 	ASSERT_TRUE(test.view->waitForFrames(frames + 1));
 	ASSERT_TRUE(test.waitUntilIdle());
 	EXPECT_EQ(test.view->frameCount(), frames + 1);
