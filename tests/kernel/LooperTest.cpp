@@ -1,6 +1,7 @@
-// BLooper and BHandler on real threads: the lock, posting order, the current
-// message, quitting from inside and from outside, handlers, and the loop
-// without a thread that the application runs.
+// BLooper and BHandler on real threads: the lock (held by the looper's maker
+// until Run, refused once the looper goes), posting order, the current
+// message, quitting from inside and from outside, handlers, and the thread
+// records of loopers that end.
 #include <Looper.h>
 #include <Message.h>
 #include <MessageQueue.h>
@@ -146,7 +147,6 @@ public:
 		return fAllowQuit;
 	}
 
-	using BLooper::DispatchQueued;
 	using BLooper::Queue;
 	using BLooper::SharedQueue;
 
@@ -177,6 +177,7 @@ status_t Post(BLooper* looper, uint32 what, int32 seq, int32 poster = 0,
 TEST(Looper, LockTakenThreeTimesIsHeldUntilTheThirdUnlock)
 {
 	BLooper looper("lock");
+	looper.Unlock(); // the hold its constructor took
 	for (int i = 0; i < 3; i++) {
 		ASSERT_TRUE(looper.Lock());
 		EXPECT_TRUE(looper.IsLocked());
@@ -262,9 +263,8 @@ TEST(Looper, PostsACopyAndKeepsWhatWasPostedBeforeRun)
 	message.ReplaceInt32("seq", 2);
 	ASSERT_EQ(looper->PostMessage(&message), B_OK);
 	message.ReplaceInt32("seq", 3);
-	looper->Lock();
 	looper->Run();
-	EXPECT_FALSE(looper->IsLocked()) << "Run kept the caller's lock";
+	EXPECT_FALSE(looper->IsLocked()) << "Run kept the hold its constructor took";
 	EXPECT_EQ(looper->Run(), B_ERROR);
 	ASSERT_TRUE(journal.WaitForReceived(2));
 	std::vector<Received> received = journal.All();
@@ -291,9 +291,6 @@ TEST(Looper, QuitRequestedThatAgreesEndsTheLooperAfterTheCurrentMessage)
 	std::vector<Received> received = journal.All();
 	ASSERT_EQ(received.size(), 1u) << "a message after the quit request was handled";
 	EXPECT_EQ(received[0].seq, 1);
-	status_t exitValue = -1;
-	EXPECT_EQ(wait_for_thread(thread, &exitValue), B_OK);
-	EXPECT_EQ(exitValue, B_OK);
 }
 
 TEST(Looper, QuitRequestedThatRefusesKeepsItRunning)
@@ -350,62 +347,45 @@ TEST(Looper, QuitFromAnotherThreadTakesTheLockItself)
 	EXPECT_EQ(wait_for_thread(thread, nullptr), B_BAD_THREAD_ID);
 }
 
-TEST(Looper, WithoutAThreadDispatchQueuedDeliversOnTheCaller)
-{
-	Journal journal;
-	auto looper = std::make_unique<TestLooper>("application", &journal);
-	int wakeUps = 0;
-	looper->Queue()->SetWakeUp([&] { wakeUps++; });
-	for (int32 seq = 0; seq < 3; seq++)
-		Post(looper.get(), kWork, seq);
-	EXPECT_EQ(wakeUps, 3);
-	EXPECT_TRUE(journal.All().empty());
-	looper->DispatchQueued();
-	std::vector<Received> received = journal.All();
-	ASSERT_EQ(received.size(), 3u);
-	for (int32 seq = 0; seq < 3; seq++) {
-		EXPECT_EQ(received[seq].seq, seq);
-		EXPECT_TRUE(received[seq].wasCurrent);
-		EXPECT_TRUE(received[seq].locked);
-		EXPECT_EQ(received[seq].thread, find_thread(nullptr));
-	}
-	EXPECT_FALSE(looper->IsLocked());
-	EXPECT_EQ(looper->CurrentMessage(), nullptr);
-	EXPECT_EQ(looper->Thread(), -1);
-}
-
 TEST(Looper, HandlersGetTheirOwnMessagesWhileTheyBelongToTheLooper)
 {
 	Journal journal;
-	TestLooper looper("handlers", &journal);
+	auto* looper = new TestLooper("handlers", &journal);
 	TestHandler view("view", &journal);
 	TestHandler stranger("stranger", &journal);
 	BLooper other("other");
-	looper.AddHandler(&view);
+	looper->AddHandler(&view);
 	other.AddHandler(&stranger);
-	EXPECT_EQ(view.Looper(), &looper);
-	EXPECT_EQ(Post(&looper, kWork, 1, 0, &stranger), B_BAD_VALUE);
-	EXPECT_EQ(Post(&looper, kWork, 2, 0, &view), B_OK);
-	looper.DispatchQueued();
-	std::vector<Received> received = journal.All();
-	ASSERT_EQ(received.size(), 1u);
-	EXPECT_EQ(received[0].handler, &view);
-	EXPECT_EQ(received[0].seq, 2);
+	EXPECT_EQ(view.Looper(), looper);
+	EXPECT_EQ(Post(looper, kWork, 1, 0, &stranger), B_BAD_VALUE);
+	EXPECT_EQ(Post(looper, kWork, 2, 0, &view), B_OK);
+	looper->Run();
+	ASSERT_TRUE(journal.WaitForReceived(1));
+	EXPECT_EQ(journal.All()[0].handler, &view);
+	EXPECT_EQ(journal.All()[0].seq, 2);
 
-	Post(&looper, kWork, 3, 0, &view);
-	EXPECT_TRUE(looper.RemoveHandler(&view));
+	// Held, so that nothing is dispatched until every handler has left.
+	looper->Lock();
+	Post(looper, kWork, 3, 0, &view);
+	EXPECT_TRUE(looper->RemoveHandler(&view));
 	EXPECT_EQ(view.Looper(), nullptr);
-	EXPECT_FALSE(looper.RemoveHandler(&view));
+	EXPECT_FALSE(looper->RemoveHandler(&view));
 	{
 		TestHandler shortLived("short-lived", &journal);
-		looper.AddHandler(&shortLived);
-		Post(&looper, kWork, 4, 0, &shortLived);
+		looper->AddHandler(&shortLived);
+		Post(looper, kWork, 4, 0, &shortLived);
 	}
+	Post(looper, kWork, 5);
 	testing::internal::CaptureStderr();
-	looper.DispatchQueued();
+	looper->Unlock();
+	ASSERT_TRUE(journal.WaitForReceived(2));
 	std::string diagnostics = testing::internal::GetCapturedStderr();
-	EXPECT_EQ(journal.All().size(), 1u) << "a handler that left still got a message";
+	std::vector<Received> received = journal.All();
+	ASSERT_EQ(received.size(), 2u) << "a handler that left still got a message";
+	EXPECT_EQ(received[1].seq, 5);
 	EXPECT_NE(diagnostics.find("dropped"), std::string::npos) << diagnostics;
+	looper->Lock();
+	looper->Quit();
 }
 
 TEST(Looper, HeldQueueRefusesPostsOnceTheLooperIsGone)

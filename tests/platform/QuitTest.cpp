@@ -83,7 +83,8 @@ TEST(QuitTest, AWindowNeverShownStillAnswers)
 {
 	WindowLog log;
 	RunWithApplication([&] {
-		new ProbeWindow(BRect(5, 25, 300, 315), &log);
+		// Its maker lets go of it, as Show would have.
+		(new ProbeWindow(BRect(5, 25, 300, 315), &log))->Unlock();
 		be_app->PostMessage(B_QUIT_REQUESTED);
 		EXPECT_TRUE(WaitFor([] { return ApplicationRunReturned(); }));
 	});
