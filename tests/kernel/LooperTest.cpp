@@ -2,6 +2,10 @@
 // until Run, refused once the looper goes), posting order, the current
 // message, quitting from inside and from outside, handlers, and the thread
 // records of loopers that end.
+#include "ThreadSleeps.h"
+#include "Watchdog.h"
+
+#include <KernelThread.h>
 #include <Looper.h>
 #include <Message.h>
 #include <MessageQueue.h>
@@ -22,8 +26,9 @@
 
 namespace {
 
-constexpr uint32 kWork = 0x776F726B; // 'work'
-constexpr uint32 kHold = 0x686F6C64; // 'hold': its hook waits for the test to open the gate
+constexpr uint32 kWork = 0x776F726B;         // 'work'
+constexpr uint32 kHold = 0x686F6C64;         // 'hold': its hook waits for the test to open the gate
+constexpr uint32 kHoldThenQuit = 0x68717569; // 'hqui': as kHold, then quits from inside
 
 // One message as its hook saw it.
 struct Received
@@ -122,7 +127,7 @@ std::string CurrentThreadName()
 
 void Record(Journal* journal, BLooper* looper, BHandler* handler, BMessage* message)
 {
-	if (message->what == kHold) {
+	if (message->what == kHold || message->what == kHoldThenQuit) {
 		journal->holding = true;
 		journal->gate.acquire();
 	}
@@ -140,7 +145,12 @@ public:
 	}
 	~TestLooper() override { fJournal->Destroyed(IsLocked()); }
 
-	void MessageReceived(BMessage* message) override { Record(fJournal, this, this, message); }
+	void MessageReceived(BMessage* message) override
+	{
+		Record(fJournal, this, this, message);
+		if (message->what == kHoldThenQuit)
+			Quit();
+	}
 	bool QuitRequested() override
 	{
 		fJournal->quitRequests++;
@@ -411,6 +421,154 @@ TEST(Looper, HandlersOutliveTheirLooperSafely)
 		looper.AddHandler(&view);
 	}
 	EXPECT_EQ(view.Looper(), nullptr);
+}
+
+// Threads that wait in Lock while the looper ends, and those that come after,
+// are all refused; none touches the deleted looper (the address sanitizer
+// build would tell), and the looper's end does not wait for them.
+struct GoingCase
+{
+	const char* name;
+	bool fromInside; // else the test's thread quits it, holding the lock
+	int waiters;
+};
+
+void PrintTo(const GoingCase& test, std::ostream* out)
+{
+	*out << test.name;
+}
+
+class LockWhileTheLooperGoes : public testing::TestWithParam<GoingCase>
+{
+};
+
+TEST_P(LockWhileTheLooperGoes, IsRefusedForEveryWaiterAndAfterwards)
+{
+	const GoingCase& test = GetParam();
+	Watchdog watchdog(test.name);
+	Journal journal;
+	auto* looper = new TestLooper("going", &journal);
+	looper->Run();
+	if (test.fromInside) {
+		Post(looper, kHoldThenQuit, 1);
+		while (!journal.holding)
+			snooze(200);
+	} else {
+		ASSERT_TRUE(looper->Lock());
+	}
+	std::atomic<int> locked{0}, refused{0};
+	std::vector<std::thread> waiters;
+	for (int i = 0; i < test.waiters; i++) {
+		bool asleep = false;
+		waiters.push_back(
+		    startUntilAsleep([&] { (looper->Lock() ? locked : refused)++; }, &asleep));
+		ASSERT_TRUE(asleep) << "waiter " << i << " never blocked in Lock";
+	}
+	if (test.fromInside)
+		journal.gate.release();
+	else
+		looper->Quit();
+	for (std::thread& waiter : waiters)
+		waiter.join();
+	ASSERT_TRUE(journal.WaitForDestruction());
+	EXPECT_EQ(locked, 0) << "Lock succeeded on a looper that was going";
+	EXPECT_EQ(refused, test.waiters);
+	EXPECT_FALSE(looper->Lock()) << "Lock succeeded on a looper that is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Looper, LockWhileTheLooperGoes,
+                         testing::Values(GoingCase{"one waiter, quit from inside", true, 1},
+                                         GoingCase{"three waiters, quit from inside", true, 3},
+                                         GoingCase{"three waiters, quit from outside", false, 3}));
+
+// A new looper is held by the thread that made it; Run lets go of that one
+// hold and of no other, so a caller that locked it as well still holds it
+// and nothing is dispatched until it unlocks.
+struct RunCase
+{
+	const char* name;
+	int extraHolds;    // Locks the maker takes before Run
+	bool runElsewhere; // Run is called by another thread, which holds nothing
+};
+
+void PrintTo(const RunCase& test, std::ostream* out)
+{
+	*out << test.name;
+}
+
+class RunLetsGo : public testing::TestWithParam<RunCase>
+{
+};
+
+TEST_P(RunLetsGo, OfTheHoldTheConstructorTookOnly)
+{
+	const RunCase& test = GetParam();
+	Watchdog watchdog(test.name);
+	Journal journal;
+	auto* looper = new TestLooper("held", &journal);
+	EXPECT_TRUE(looper->IsLocked()) << "a new looper is not held by its maker";
+	bool heldElsewhere = true;
+	std::thread([&] { heldElsewhere = looper->IsLocked(); }).join();
+	EXPECT_FALSE(heldElsewhere);
+	for (int i = 0; i < test.extraHolds; i++)
+		looper->Lock();
+	Post(looper, kWork, 1);
+	if (test.runElsewhere)
+		std::thread([&] { looper->Run(); }).join();
+	else
+		looper->Run();
+	const int holdsLeft = test.runElsewhere ? 1 + test.extraHolds : test.extraHolds;
+	for (int i = 0; i < holdsLeft; i++) {
+		EXPECT_TRUE(looper->IsLocked()) << "Run let go of more than the constructor's hold";
+		snooze(20000);
+		EXPECT_TRUE(journal.All().empty()) << "dispatched while the caller held the looper";
+		looper->Unlock();
+	}
+	EXPECT_FALSE(looper->IsLocked());
+	EXPECT_TRUE(journal.WaitForReceived(1));
+	looper->Lock();
+	looper->Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looper, RunLetsGo,
+                         testing::Values(RunCase{"Run alone", 0, false},
+                                         RunCase{"Lock, then Run", 1, false},
+                                         RunCase{"Lock twice, then Run", 2, false},
+                                         RunCase{"Run on a thread that holds nothing", 0, true}));
+
+// Loopers that quit from inside end their threads with nobody waiting: the
+// thread table keeps no record of them, and their name is not found.
+TEST(Looper, ThreadsOfLoopersThatQuitFromInsideLeaveTheThreadTable)
+{
+	constexpr int kLoopers = 20000;
+	Watchdog watchdog("20,000 loopers that quit from inside", 120);
+	sem_id gone = create_sem(0, "looper gone");
+	class Counted : public BLooper
+	{
+	public:
+		explicit Counted(sem_id gone) : BLooper("short-lived"), fGone(gone) {}
+		~Counted() override { release_sem(fGone); }
+
+	private:
+		sem_id fGone;
+	};
+	// Waits until the loopers' threads, which end just after their loopers,
+	// have all left the table.
+	auto tableSettlesAt = [](size_t size) {
+		for (int tries = 0; tries < 2000 && BPrivate::KernelThread::Count() > size; tries++)
+			snooze(1000);
+		return BPrivate::KernelThread::Count();
+	};
+	const size_t before = BPrivate::KernelThread::Count();
+	for (int i = 0; i < kLoopers; i++) {
+		BLooper* looper = new Counted(gone);
+		looper->Run();
+		looper->PostMessage(B_QUIT_REQUESTED);
+		ASSERT_EQ(acquire_sem(gone), B_OK);
+	}
+	EXPECT_EQ(tableSettlesAt(before), before);
+	EXPECT_EQ(find_thread("short-lived"), B_NAME_NOT_FOUND);
+	delete_sem(gone);
 }
 
 } // namespace
