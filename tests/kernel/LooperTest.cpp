@@ -442,6 +442,14 @@ class LockWhileTheLooperGoes : public testing::TestWithParam<GoingCase>
 {
 };
 
+// What a Be program does with a pointer to a looper that may be gone. The
+// undefined-behaviour checker would stop at the call itself, reading the
+// object's type, before the kit could show that it reads nothing of it.
+__attribute__((no_sanitize("vptr"))) bool lockGone(BLooper* looper)
+{
+	return looper->Lock();
+}
+
 TEST_P(LockWhileTheLooperGoes, IsRefusedForEveryWaiterAndAfterwards)
 {
 	const GoingCase& test = GetParam();
@@ -473,7 +481,7 @@ TEST_P(LockWhileTheLooperGoes, IsRefusedForEveryWaiterAndAfterwards)
 	ASSERT_TRUE(journal.WaitForDestruction());
 	EXPECT_EQ(locked, 0) << "Lock succeeded on a looper that was going";
 	EXPECT_EQ(refused, test.waiters);
-	EXPECT_FALSE(looper->Lock()) << "Lock succeeded on a looper that is gone";
+	EXPECT_FALSE(lockGone(looper)) << "Lock succeeded on a looper that is gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Looper, LockWhileTheLooperGoes,
