@@ -1,5 +1,6 @@
 // KernelThread: threads that start suspended, carry a name the system shows,
-// and keep their exit value for wait_for_thread. The table outlives every
+// and keep their exit value for wait_for_thread, but for those that nobody
+// will wait for, which leave the table when they end. The table outlives every
 // thread (it is never destroyed), so a thread still running at exit is safe.
 #include "KernelThread.h"
 
