@@ -1,8 +1,16 @@
-// BApplication: the application's looper runs on the main thread, inside the
-// desktop's event loop: its queue wakes the GUI thread, which dispatches the
-// queued messages between events. It keeps the list of windows and ends the
-// loop once asked to quit and no window is left. The GUI thread never waits
-// here for a window: it asks windows to quit by posting to them.
+// BApplication: the application's looper, on a thread of its own, and the
+// list of windows. It ends the desktop's event loop once asked to quit and no
+// window is left.
+//
+// The thread rule, which this file enforces by where it runs things: the main
+// thread, once Run has started, is the GUI thread. It runs the desktop's event
+// loop and the kit's desktop work (GuiThread) and nothing else of ours: no
+// application hook, no message of a looper. So it never waits for a looper's
+// lock, a window, the GL lock or a render thread, and any other thread may
+// wait for it. The application's thread ("application") is a looper thread
+// like a window's: its hooks may lock a window, wait for the GUI thread
+// (making a window, a popup) and wait for the windows' answers to a quit
+// request.
 #include <Application.h>
 
 #include "AppPeer.h"
@@ -14,13 +22,29 @@
 #include <Window.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <list>
 #include <mutex>
 #include <string>
 #include <vector>
 
 using BPrivate::AppPeer;
 using BPrivate::GuiThread;
+
+namespace {
+
+// The first message of the application's thread.
+constexpr uint32 kMsgReadyToRun = 0x5F525452; // '_RTR'
+
+} // namespace
+
+// One call of QuitRequested: the windows asked that have not answered yet.
+struct BApplication::QuitPoll
+{
+	std::vector<BWindow*> unanswered;
+	bool refused = false;
+};
 
 // The kit's default for programs that say nothing about themselves; a
 // program's own definition replaces it at link time.
@@ -34,11 +58,13 @@ struct BApplication::Private
 {
 	std::string signature;
 	std::unique_ptr<AppPeer> peer;
-	// Guards windows. Held to register, unregister, count or post to windows,
-	// by any thread; inside it only a window's queue mutex is taken (by
-	// posting). Never held while a window's lock is taken.
+	// Guards windows and polls. Held to register, unregister, count, post to
+	// or hear from windows, by any thread; inside it only a window's queue
+	// mutex is taken (by posting). Never held while a looper's lock is taken.
 	mutable std::mutex windowsMutex;
+	std::condition_variable windowsChanged; // a window answered or went
 	std::vector<BWindow*> windows;
+	std::list<QuitPoll*> polls; // oldest first; each lives in its QuitRequested
 	// Both only on the GUI thread.
 	bool running = false;
 	bool quitting = false;
@@ -51,14 +77,10 @@ BApplication::BApplication(const char* signature) : BLooper("application"), fPri
 	fPrivate->signature = signature != nullptr ? signature : "";
 	fPrivate->peer = std::make_unique<AppPeer>(be_app_resources, signature);
 	be_app = this;
-	// Always queued, even from the GUI thread, so posting never dispatches
-	// inside the poster.
-	Queue()->SetWakeUp([this] { GuiThread::Post([this] { DispatchQueued(); }); });
 }
 
 BApplication::~BApplication()
 {
-	Queue()->SetWakeUp(nullptr);
 	if (CountWindows() > 0)
 		std::fprintf(stderr, "BApplication: deleted while %d windows remain\n",
 		             static_cast<int>(CountWindows()));
@@ -69,48 +91,92 @@ BApplication::~BApplication()
 
 thread_id BApplication::Run()
 {
-	fThread = find_thread(nullptr);
 	fPrivate->running = true;
-	GuiThread::Post([this] {
-		Lock();
-		ReadyToRun();
-		Unlock();
-		QuitIfDone();
-	});
+	PostMessage(kMsgReadyToRun);
+	thread_id thread = StartThread(ThreadEntry, "application");
+	if (thread < 0)
+		return thread;
 	fPrivate->peer->Run();
 	fPrivate->running = false;
-	return fThread;
+	wait_for_thread(thread, nullptr);
+	return thread;
+}
+
+// The loop ends when QuitIfDone closes the queue; only then may the event
+// loop end, so a hook still waiting for the GUI thread gets its answer.
+status_t BApplication::ThreadEntry(void* application)
+{
+	auto* self = static_cast<BApplication*>(application);
+	self->Loop();
+	GuiThread::Post([self] { self->fPrivate->peer->Exit(); });
+	return B_OK;
 }
 
 void BApplication::Quit()
 {
-	auto quit = [this] {
+	GuiThread::Post([this] {
 		fPrivate->quitting = true;
 		QuitIfDone();
-	};
-	if (GuiThread::IsCurrent())
-		quit();
-	else
-		GuiThread::Post(quit);
+	});
 }
 
 // Popups are closed first, so a window thread that waits in a popup menu's Go
 // gets its answer and can handle the request.
 bool BApplication::QuitRequested()
 {
-	if (GuiThread::IsCurrent())
-		AppPeer::ClosePopups();
-	else
-		GuiThread::Post(&AppPeer::ClosePopups);
+	if (GuiThread::IsCurrent()) {
+		std::fprintf(stderr, "BApplication::QuitRequested: the GUI thread cannot wait for the "
+		                     "windows' answers; the request is posted instead\n");
+		PostMessage(B_QUIT_REQUESTED);
+		return false;
+	}
+	GuiThread::Post(&AppPeer::ClosePopups);
+	QuitPoll poll;
+	AskWindows(&poll);
+	int32 holds = UnlockFully();
+	{
+		std::unique_lock lock(fPrivate->windowsMutex);
+		fPrivate->windowsChanged.wait(lock, [&] { return poll.unanswered.empty(); });
+		fPrivate->polls.remove(&poll);
+	}
+	Relock(holds);
+	if (poll.refused)
+		GuiThread::Post(&AppPeer::AllowPopups);
+	return !poll.refused;
+}
+
+// A window that asks itself (its thread calls QuitRequested) is not asked: it
+// could not answer while it waits.
+void BApplication::AskWindows(QuitPoll* poll)
+{
 	BMessage request(B_QUIT_REQUESTED);
 	request.AddBool(BPrivate::kQuittingApplication, true);
+	thread_id self = find_thread(nullptr);
 	std::lock_guard lock(fPrivate->windowsMutex);
 	for (BWindow* window : fPrivate->windows) {
-		window->PostMessage(&request);
+		// A window already quitting takes no message: it agreed.
+		if (window->Thread() == self || window->PostMessage(&request) != B_OK)
+			continue;
+		poll->unanswered.push_back(window);
 		// A window never shown has no thread yet to answer on.
 		window->StartLooper();
 	}
-	return true;
+	fPrivate->polls.push_back(poll);
+}
+
+void BApplication::AnswerQuitRequest(BWindow* window, bool agreed)
+{
+	std::lock_guard lock(fPrivate->windowsMutex);
+	for (QuitPoll* poll : fPrivate->polls) {
+		auto& unanswered = poll->unanswered;
+		auto found = std::find(unanswered.begin(), unanswered.end(), window);
+		if (found == unanswered.end())
+			continue;
+		unanswered.erase(found);
+		poll->refused |= !agreed;
+		fPrivate->windowsChanged.notify_all();
+		return;
+	}
 }
 
 void BApplication::MessageReceived(BMessage* message)
@@ -120,10 +186,9 @@ void BApplication::MessageReceived(BMessage* message)
 
 void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
 {
-	if (message != nullptr && message->what == BPrivate::kMsgQuitCancelled &&
+	if (message != nullptr && message->what == kMsgReadyToRun &&
 	    (handler == nullptr || handler == this)) {
-		fPrivate->quitting = false;
-		AppPeer::AllowPopups();
+		ReadyToRun();
 		return;
 	}
 	BLooper::DispatchMessage(message, handler);
@@ -164,13 +229,21 @@ void BApplication::RemoveWindow(BWindow* window)
 		std::lock_guard lock(fPrivate->windowsMutex);
 		auto& windows = fPrivate->windows;
 		windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+		// A window that goes has answered every poll that asked it.
+		for (QuitPoll* poll : fPrivate->polls) {
+			auto& unanswered = poll->unanswered;
+			unanswered.erase(std::remove(unanswered.begin(), unanswered.end(), window),
+			                 unanswered.end());
+		}
+		fPrivate->windowsChanged.notify_all();
 	}
 	GuiThread::Post([this] { QuitIfDone(); });
 }
 
-// GUI thread.
+// GUI thread. Closing the queue ends the application's thread, which then
+// ends the event loop.
 void BApplication::QuitIfDone()
 {
 	if (fPrivate->running && fPrivate->quitting && CountWindows() == 0)
-		fPrivate->peer->Exit();
+		Queue()->Close();
 }

@@ -1,7 +1,7 @@
 // Application.h: the application object. Its Run, called on the main thread,
-// runs the desktop's event loop there (the GUI thread) and dispatches the
-// application's own messages between events. Every window has its own looper
-// thread; the GUI thread never waits for one of them.
+// runs the desktop's event loop there (the GUI thread) while the
+// application's own messages are dispatched on a looper thread of its own,
+// as every window's are; the GUI thread never waits for one of them.
 #ifndef _APPLICATION_H
 #define _APPLICATION_H
 
@@ -11,7 +11,7 @@ class BWindow;
 
 // Launch flags, as the executable states them.
 enum : uint32 {
-	B_SINGLE_LAUNCH = 0x0,   // one instance per user and display
+	B_SINGLE_LAUNCH = 0x0, // one instance per user and display
 	B_MULTIPLE_LAUNCH = 0x1,
 	B_EXCLUSIVE_LAUNCH = 0x2,
 	B_LAUNCH_MASK = 0x3,
@@ -29,7 +29,8 @@ enum : uint32 {
 	B_APPV_FINAL = 5,
 };
 
-struct version_info {
+struct version_info
+{
 	uint32 major;
 	uint32 middle;
 	uint32 minor;
@@ -43,7 +44,8 @@ struct version_info {
 // other systems attach to a program file. A program defines be_app_resources
 // once; the kit's own weak default (no signature, multiple launch) serves
 // programs that do not.
-struct app_resources {
+struct app_resources
+{
 	const char* signature;
 	uint32 flags;
 	version_info version;
@@ -51,7 +53,8 @@ struct app_resources {
 };
 extern const app_resources be_app_resources;
 
-class BApplication : public BLooper {
+class BApplication : public BLooper
+{
 public:
 	// With B_SINGLE_LAUNCH and another instance of the same signature running
 	// for this user on this display, the constructor brings that instance's
@@ -59,13 +62,16 @@ public:
 	explicit BApplication(const char* signature);
 	virtual ~BApplication();
 
-	// Runs the event loop on the calling thread until the application quits
-	// and every window is gone.
+	// Starts the application's thread, which calls ReadyToRun first, and runs
+	// the desktop's event loop on the calling thread until the application
+	// quits and every window is gone. Gives the application's thread.
 	thread_id Run() override;
 	// Ends Run once every window has gone.
 	void Quit() override;
 	// Asks every window, each on its own thread, whether it may close, and
-	// quits those that agree. Default: true when all of them agreed.
+	// quits those that agree. Default: true when all of them agreed, once
+	// each has answered or gone. The application's lock is let go while it
+	// waits, so a window that locks the application to answer can.
 	bool QuitRequested() override;
 	void MessageReceived(BMessage* message) override;
 	void DispatchMessage(BMessage* message, BHandler* handler) override;
@@ -79,11 +85,16 @@ public:
 private:
 	friend class BWindow;
 	struct Private;
+	struct QuitPoll;
 
 	// Every window registers itself for the application's lifetime, from its
 	// constructor to the end of its destructor.
 	void AddWindow(BWindow* window);
 	void RemoveWindow(BWindow* window);
+	// A window's answer to the quit request that QuitRequested sent it.
+	void AskWindows(QuitPoll* poll);
+	void AnswerQuitRequest(BWindow* window, bool agreed);
+	static status_t ThreadEntry(void* application);
 	void QuitIfDone();
 
 	Private* fPrivate;

@@ -4,6 +4,8 @@
 // dispatches.
 #include <Looper.h>
 
+#include "KernelThread.h"
+#include "LooperLock.h"
 #include "MessageQueue.h"
 
 #include <Message.h>
@@ -12,80 +14,78 @@
 #include <cstdio>
 #include <new>
 
+using BPrivate::KernelThread;
+using BPrivate::LooperLock;
 using BPrivate::MessageQueue;
 
 BLooper::BLooper(const char* name, int32 priority)
-    : BHandler(name), fQueue(std::make_shared<MessageQueue>()), fCurrentMessage(nullptr),
-      fDispatcher(-1), fThread(-1), fPriority(priority), fQuitState(QuitState::kRunning)
+    : BHandler(name), fLock(LooperLock::Register(this)), fQueue(std::make_shared<MessageQueue>()),
+      fCurrentMessage(nullptr), fDispatcher(-1), fThread(-1), fPriority(priority),
+      fQuitState(QuitState::kRunning)
 {
 	fLooper = this;
 }
 
 // Runs on the thread that ends the looper: its own after a Quit from inside,
 // the quitting thread after a Quit from outside, or whoever deletes a looper
-// that never ran. No other thread may still be using it.
+// that never ran. A thread still waiting in Lock wakes refused.
 BLooper::~BLooper()
 {
 	fQueue->Close();
-	fLock.Lock();
+	fLock->Lock();
+	fLock->BeginEnding();
 	for (BHandler* handler : fHandlers)
 		handler->fLooper = nullptr;
 	fHandlers.clear();
+	LooperLock::Unregister(this);
 	UnlockFully();
 }
 
 thread_id BLooper::Run()
 {
+	return StartThread(LoopEntry, Name()[0] != '\0' ? Name() : "looper");
+}
+
+thread_id BLooper::StartThread(thread_func entry, const char* name)
+{
 	if (fThread >= 0)
 		return B_ERROR;
-	const char* name = Name()[0] != '\0' ? Name() : "looper";
-	thread_id thread = spawn_thread(LoopEntry, name, fPriority, this);
+	thread_id thread = spawn_thread(entry, name, fPriority, this);
 	if (thread < 0)
 		return thread;
 	fThread = thread;
-	UnlockFully();
+	if (IsLocked())
+		Unlock();
 	resume_thread(thread);
 	return thread;
 }
 
+// A looper that quit from inside has deleted itself, and its thread ends with
+// nobody to wait for it: its record goes with it.
 status_t BLooper::LoopEntry(void* looper)
 {
-	static_cast<BLooper*>(looper)->Loop();
+	if (!static_cast<BLooper*>(looper)->Loop())
+		KernelThread::ForgetOnEnd(find_thread(nullptr));
 	return B_OK;
 }
 
-void BLooper::Loop()
+bool BLooper::Loop()
 {
 	MessageQueue::Entry entry;
 	while (fQueue->Pop(&entry)) {
-		Lock();
-		// Another thread's Quit got the lock first: it deletes the looper
-		// once this thread has gone.
-		if (fQuitState != QuitState::kRunning) {
-			Unlock();
-			return;
-		}
+		// Refused: another thread's Quit got the lock first, and deletes the
+		// looper once this thread has gone.
+		if (!Lock())
+			return true;
 		DispatchEntry(entry.message.get(), entry.handler);
 		entry.message.reset();
 		if (fQuitState == QuitState::kQuitFromInside) {
 			delete this;
-			return;
+			return false;
 		}
 		Unlock();
 	}
-}
-
-void BLooper::DispatchQueued()
-{
-	for (MessageQueue::Entry& entry : fQueue->TakeAll()) {
-		Lock();
-		bool running = fQuitState == QuitState::kRunning;
-		if (running)
-			DispatchEntry(entry.message.get(), entry.handler);
-		Unlock();
-		if (!running)
-			return;
-	}
+	return true;
 }
 
 void BLooper::DispatchEntry(BMessage* message, BHandler* handler)
@@ -121,7 +121,8 @@ void BLooper::Quit()
 {
 	if (OnDispatchingThread()) {
 		QuitState running = QuitState::kRunning;
-		fQuitState.compare_exchange_strong(running, QuitState::kQuitFromInside);
+		if (fQuitState.compare_exchange_strong(running, QuitState::kQuitFromInside))
+			fLock->BeginEnding();
 		return;
 	}
 	QuitFromOutside();
@@ -129,14 +130,15 @@ void BLooper::Quit()
 
 void BLooper::QuitFromOutside()
 {
-	if (!IsLocked())
-		Lock();
+	if (!IsLocked() && !Lock())
+		return; // gone already, or going
 	QuitState running = QuitState::kRunning;
 	if (!fQuitState.compare_exchange_strong(running, QuitState::kQuitFromOutside)) {
 		// Someone else is ending the looper already and will delete it.
 		UnlockFully();
 		return;
 	}
+	fLock->BeginEnding();
 	fQueue->Close();
 	thread_id thread = fThread;
 	if (thread >= 0) {
@@ -179,19 +181,22 @@ BMessage* BLooper::CurrentMessage() const
 	return OnDispatchingThread() ? fCurrentMessage : nullptr;
 }
 
+// Nothing of the looper is read before its lock is found in the table: the
+// caller may hold a pointer to a looper that has been deleted.
 bool BLooper::Lock()
 {
-	return fLock.Lock();
+	std::shared_ptr<LooperLock> lock = LooperLock::Find(this);
+	return lock != nullptr && lock->Lock();
 }
 
 void BLooper::Unlock()
 {
-	fLock.Unlock();
+	fLock->Unlock();
 }
 
 bool BLooper::IsLocked() const
 {
-	return fLock.IsLocked();
+	return fLock->IsLocked();
 }
 
 void BLooper::AddHandler(BHandler* handler)
@@ -204,7 +209,8 @@ void BLooper::AddHandler(BHandler* handler)
 			             Name(), handler->Name());
 		return;
 	}
-	Lock();
+	if (!Lock())
+		return;
 	fHandlers.push_back(handler);
 	handler->fLooper = this;
 	Unlock();
@@ -214,7 +220,8 @@ bool BLooper::RemoveHandler(BHandler* handler)
 {
 	if (handler == nullptr || handler == this)
 		return false;
-	Lock();
+	if (!Lock())
+		return false;
 	auto found = std::find(fHandlers.begin(), fHandlers.end(), handler);
 	bool removed = found != fHandlers.end();
 	if (removed) {

@@ -1,6 +1,7 @@
 // Looper.h: a thread of its own with a message queue. The looper's lock is
 // recursive; the looper's thread holds it while it dispatches a message, so
-// code that runs in a hook may assume the looper is locked.
+// code that runs in a hook may assume the looper is locked. A new looper is
+// locked by the thread that made it, until Run.
 //
 // Lock order: a looper's lock before a view's GL lock; never the other way.
 #ifndef _LOOPER_H
@@ -18,17 +19,20 @@
 class BMessage;
 
 namespace BPrivate {
+class LooperLock;
 class MessageQueue;
-}
+} // namespace BPrivate
 
-class BLooper : public BHandler {
+class BLooper : public BHandler
+{
 public:
 	explicit BLooper(const char* name = nullptr, int32 priority = B_NORMAL_PRIORITY);
 	virtual ~BLooper();
 
 	// Starts the looper's thread, named after the looper, and returns its id
-	// (B_ERROR when it runs already). The caller's lock on the looper, if
-	// any, is handed over to the new thread.
+	// (B_ERROR when it runs already). It lets go of one hold of the caller's,
+	// the one the constructor took: after Lock() and Run() the caller still
+	// holds the looper, and nothing is dispatched until it unlocks.
 	virtual thread_id Run();
 	// From the thread dispatching the looper's message: stops the loop and
 	// deletes the looper once the current message is handled. From another
@@ -53,6 +57,8 @@ public:
 	// every other thread.
 	BMessage* CurrentMessage() const;
 
+	// False, touching nothing of the looper, when it is gone or goes while
+	// the caller waits; the thread that deletes it may still lock it.
 	bool Lock();
 	void Unlock();
 	// True while the calling thread holds the lock.
@@ -63,24 +69,24 @@ public:
 	thread_id Thread() const;
 
 protected:
-	// For kit classes whose loop is not a plain queue (the application).
+	// For kit classes that post in their own way (a window's pulse).
 	BPrivate::MessageQueue* Queue() const;
 	// For a poster that may outlive the looper (the desktop's side of a
 	// window): the queue stays alive while it is held, and once the looper is
 	// gone every push fails instead of touching freed memory.
 	std::shared_ptr<BPrivate::MessageQueue> SharedQueue() const;
-	// Takes every message queued now and dispatches each with the looper
-	// locked and CurrentMessage set, on the calling thread. When a message
-	// makes the looper quit, the rest are dropped and deleting the looper is
-	// left to the caller.
-	void DispatchQueued();
 
 private:
 	friend class BApplication;
 	enum class QuitState { kRunning, kQuitFromInside, kQuitFromOutside };
 
 	static status_t LoopEntry(void* looper);
-	void Loop();
+	// Run with the thread's entry given: the application's thread does more
+	// than loop.
+	thread_id StartThread(thread_func entry, const char* name);
+	// False when the loop ended because the looper quit from inside: it has
+	// been deleted.
+	bool Loop();
 	void DispatchEntry(BMessage* message, BHandler* handler);
 	bool OwnsHandler(BHandler* handler) const;
 	bool OnDispatchingThread() const;
@@ -92,8 +98,9 @@ private:
 	// and by whoever else calls Lock. Guards fHandlers, the handlers' hooks and
 	// whatever those hooks share. Order: before a view's GL lock, before any
 	// lock a hook takes and before the queue's mutex (a hook may post); a
-	// thread that holds the queue's mutex takes nothing else.
-	BLocker fLock;
+	// thread that holds the queue's mutex takes nothing else. It outlives the
+	// looper, for the threads still waiting in it when the looper goes.
+	std::shared_ptr<BPrivate::LooperLock> fLock;
 	std::shared_ptr<BPrivate::MessageQueue> fQueue; // has its own mutex; closed by ~BLooper
 	std::vector<BHandler*> fHandlers;               // guarded by fLock
 	// The message being dispatched, written and read only by the thread in

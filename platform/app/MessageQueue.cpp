@@ -1,5 +1,5 @@
-// MessageQueue: a mutex-guarded deque with an optional wake-up call. It never
-// handles a message and never calls out with its mutex held.
+// MessageQueue: a mutex-guarded deque. It never handles a message and never
+// calls out with its mutex held.
 #include "MessageQueue.h"
 
 #include <algorithm>
@@ -26,19 +26,13 @@ bool MessageQueue::Append(std::unique_ptr<BMessage> message, BHandler* handler, 
 {
 	if (message == nullptr)
 		return false;
-	std::function<void()> wakeUp;
-	{
-		std::lock_guard lock(fMutex);
-		if (fClosed)
-			return false;
-		if (replaceOlder)
-			DropNewestIfSame(message->what, handler);
-		fEntries.push_back(Entry{std::move(message), handler});
-		fChanged.notify_one();
-		wakeUp = fWakeUp;
-	}
-	if (wakeUp)
-		wakeUp();
+	std::lock_guard lock(fMutex);
+	if (fClosed)
+		return false;
+	if (replaceOlder)
+		DropNewestIfSame(message->what, handler);
+	fEntries.push_back(Entry{std::move(message), handler});
+	fChanged.notify_one();
 	return true;
 }
 
@@ -64,14 +58,6 @@ bool MessageQueue::Pop(Entry* entry)
 	return true;
 }
 
-std::deque<MessageQueue::Entry> MessageQueue::TakeAll()
-{
-	std::lock_guard lock(fMutex);
-	std::deque<Entry> taken;
-	taken.swap(fEntries);
-	return taken;
-}
-
 void MessageQueue::Close()
 {
 	std::lock_guard lock(fMutex);
@@ -89,12 +75,6 @@ int32 MessageQueue::Count() const
 {
 	std::lock_guard lock(fMutex);
 	return static_cast<int32>(fEntries.size());
-}
-
-void MessageQueue::SetWakeUp(std::function<void()> wakeUp)
-{
-	std::lock_guard lock(fMutex);
-	fWakeUp = std::move(wakeUp);
 }
 
 } // namespace BPrivate

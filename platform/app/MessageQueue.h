@@ -1,7 +1,7 @@
 // MessageQueue: the kit-private queue of a looper: messages, each with the
 // handler it is for, first in, first out. Any thread may push; the queue's
-// mutex is held only for one push or pop, never while a message is handled or
-// a wake-up is called, so a poster never waits for the looper.
+// mutex is held only for one push or pop, never while a message is handled,
+// so a poster never waits for the looper.
 #ifndef _KIT_MESSAGE_QUEUE_H
 #define _KIT_MESSAGE_QUEUE_H
 
@@ -9,7 +9,6 @@
 
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -40,30 +39,22 @@ public:
 
 	// Blocks until a message is queued; false once the queue is closed.
 	bool Pop(Entry* entry);
-	// Every message queued at this moment, oldest first; never blocks.
-	std::deque<Entry> TakeAll();
 
 	// Refuses every later push and wakes a blocked Pop.
 	void Close();
 	bool IsClosed() const;
 	int32 Count() const;
 
-	// Called after every successful push, on the pusher's thread, with no
-	// lock of the queue held: for a loop that does not block in Pop (the
-	// application's, which must wake the desktop's event loop instead).
-	void SetWakeUp(std::function<void()> wakeUp);
-
 private:
 	bool Append(std::unique_ptr<BMessage> message, BHandler* handler, bool replaceOlder);
 	void DropNewestIfSame(uint32 what, BHandler* handler);
 
-	// Guards fEntries, fClosed and fWakeUp. Innermost: nothing else is locked
+	// Guards fEntries and fClosed. Innermost: nothing else is locked
 	// while it is held, and nothing calls out of the queue with it held.
 	mutable std::mutex fMutex;
 	std::condition_variable fChanged; // a push or Close
 	std::deque<Entry> fEntries;       // oldest first
 	bool fClosed;
-	std::function<void()> fWakeUp;
 };
 
 } // namespace BPrivate

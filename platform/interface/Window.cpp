@@ -141,8 +141,8 @@ bool BWindow::IsHidden() const
 
 void BWindow::Quit()
 {
-	if (!IsLocked())
-		Lock();
+	if (!IsLocked() && !Lock())
+		return; // gone already, or going
 	StopDirectAccess();
 	if (fShowLevel > 0)
 		fPeer->Hide();
@@ -304,12 +304,14 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 		break;
 	case BPrivate::kMsgDirectConnected:
 		break;
-	case B_QUIT_REQUESTED:
-		if (QuitRequested())
+	case B_QUIT_REQUESTED: {
+		bool agreed = QuitRequested();
+		if (agreed)
 			Quit();
-		else if (message->FindBool(BPrivate::kQuittingApplication) && be_app != nullptr)
-			be_app->PostMessage(BPrivate::kMsgQuitCancelled);
+		if (message->FindBool(BPrivate::kQuittingApplication) && be_app != nullptr)
+			be_app->AnswerQuitRequest(this, agreed);
 		break;
+	}
 	default:
 		BLooper::DispatchMessage(message, handler);
 	}

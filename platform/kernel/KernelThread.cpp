@@ -1,5 +1,6 @@
 // KernelThread: threads that start suspended, carry a name the system shows,
-// and keep their exit value for wait_for_thread. The table outlives every
+// and keep their exit value for wait_for_thread, but for those that nobody
+// will wait for, which leave the table when they end. The table outlives every
 // thread (it is never destroyed), so a thread still running at exit is safe.
 #include "KernelThread.h"
 
@@ -38,7 +39,7 @@ std::string CutName(const char* name, size_t length)
 
 KernelThread::KernelThread(thread_id id, thread_func function, const char* name, void* data)
     : fId(id), fFunction(function), fName(CutName(name, B_OS_NAME_LENGTH - 1)), fData(data),
-      fState(State::Parked), fExitValue(B_OK)
+      fState(State::Parked), fExitValue(B_OK), fWaiters(0), fForgetOnEnd(false)
 {
 }
 
@@ -79,6 +80,19 @@ thread_id KernelThread::FindNamed(const char* name)
 	return Threads().FindIdIf([&](const KernelThread& thread) { return thread.fName == wanted; });
 }
 
+void KernelThread::ForgetOnEnd(thread_id id)
+{
+	if (std::shared_ptr<KernelThread> thread = Find(id)) {
+		std::lock_guard lock(thread->fMutex);
+		thread->fForgetOnEnd = true;
+	}
+}
+
+size_t KernelThread::Count()
+{
+	return Threads().Count();
+}
+
 thread_id KernelThread::CurrentId()
 {
 	if (tCurrentId == 0)
@@ -94,10 +108,16 @@ void KernelThread::Body()
 		fChanged.wait(lock, [this] { return fState != State::Parked; });
 	}
 	status_t exitValue = fFunction(fData);
-	std::lock_guard lock(fMutex);
-	fExitValue = exitValue;
-	fState = State::Finished;
-	fChanged.notify_all();
+	bool forget;
+	{
+		std::lock_guard lock(fMutex);
+		fExitValue = exitValue;
+		fState = State::Finished;
+		fChanged.notify_all();
+		forget = fForgetOnEnd && fWaiters == 0;
+	}
+	if (forget)
+		Threads().Remove(fId);
 }
 
 status_t KernelThread::Resume()
@@ -120,7 +140,9 @@ status_t KernelThread::Wait(status_t* exitValue)
 			fState = State::Running;
 			fChanged.notify_all();
 		}
+		fWaiters++;
 		fChanged.wait(lock, [this] { return fState == State::Finished; });
+		fWaiters--;
 		if (exitValue != nullptr)
 			*exitValue = fExitValue;
 	}

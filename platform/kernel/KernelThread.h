@@ -1,7 +1,8 @@
 // KernelThread: the kit-private record of a thread made by spawn_thread, and
 // the table of them. The system thread exists from spawn on (so its name shows
 // in top and gdb) but parks until it is resumed; its exit value is kept until
-// someone waits for it. It never runs the entry function before Resume or Wait.
+// someone waits for it, or, for a thread that nobody will wait for, until it
+// ends. It never runs the entry function before Resume or Wait.
 #ifndef _KIT_KERNEL_THREAD_H
 #define _KIT_KERNEL_THREAD_H
 
@@ -27,6 +28,12 @@ public:
 	// The calling thread's id; a thread not made by spawn_thread (the main
 	// thread, say) gets one on its first call.
 	static thread_id CurrentId();
+	// For a thread that nobody will wait for (a looper's, once the looper has
+	// deleted itself): its record goes when it ends, unless a thread already
+	// waits for it, which then gets the exit value as usual.
+	static void ForgetOnEnd(thread_id id);
+	// How many records the table holds.
+	static size_t Count();
 
 	// B_BAD_THREAD_ID once the thread has ended.
 	status_t Resume();
@@ -46,12 +53,14 @@ private:
 	const thread_func fFunction;
 	const std::string fName; // cut to B_OS_NAME_LENGTH - 1 bytes
 	void* const fData;
-	// Guards fState and fExitValue; fChanged signals every change of state.
-	// Nothing else is locked while it is held.
+	// Guards fState, fExitValue, fWaiters and fForgetOnEnd; fChanged signals
+	// every change of state. Nothing else is locked while it is held.
 	std::mutex fMutex;
 	std::condition_variable fChanged;
 	State fState;
 	status_t fExitValue;
+	int32 fWaiters;
+	bool fForgetOnEnd;
 };
 
 } // namespace BPrivate

@@ -50,6 +50,12 @@ public:
 		return item;
 	}
 
+	size_t Count() const
+	{
+		std::lock_guard lock(fMutex);
+		return fItems.size();
+	}
+
 	// The id of an item that matches; the predicate may only read what never
 	// changes in an item, since the item's own lock is not taken here.
 	template <typename Predicate> int32 FindIdIf(Predicate matches) const

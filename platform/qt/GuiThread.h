@@ -26,8 +26,9 @@ public:
 	// thread runs in the order it was posted.
 	static void Post(std::function<void()> work);
 	// Runs the work on the GUI thread and waits for it, after everything
-	// posted before. For window threads, which may wait for the GUI thread;
-	// on the GUI thread itself the work runs at once. Without an application
+	// posted before. For looper threads (the application's and the
+	// windows'), which may wait for the GUI thread; on the GUI thread itself,
+	// which runs no looper's hook, the work runs at once. Without an application
 	// the work is dropped with a diagnostic, as by Post.
 	static void Call(const std::function<void()>& work);
 

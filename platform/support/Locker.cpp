@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
-BLocker::BLocker() : fNextTicket(0), fServing(0), fOwner(std::thread::id()), fCount(0)
+BLocker::BLocker()
+    : fDeleted(false), fWaiters(0), fNextTicket(0), fServing(0), fOwner(std::thread::id()),
+      fCount(0)
 {
 }
 
@@ -13,7 +15,16 @@ BLocker::BLocker(const char*) : BLocker()
 {
 }
 
-BLocker::~BLocker() = default;
+// A waiter still inside Lock would wake in freed memory, and destroying a
+// condition variable that a thread waits on blocks: every waiter is woken and
+// leaves before the members go.
+BLocker::~BLocker()
+{
+	std::unique_lock lock(fMutex);
+	fDeleted = true;
+	fHandedOver.notify_all();
+	fHandedOver.wait(lock, [this] { return fWaiters == 0; });
+}
 
 bool BLocker::Lock()
 {
@@ -21,7 +32,13 @@ bool BLocker::Lock()
 	std::unique_lock lock(fMutex);
 	if (fOwner.load(std::memory_order_relaxed) != self) {
 		const uint64_t ticket = fNextTicket++;
-		fHandedOver.wait(lock, [&] { return fServing == ticket; });
+		fWaiters++;
+		fHandedOver.wait(lock, [&] { return fServing == ticket || fDeleted; });
+		fWaiters--;
+		if (fDeleted) {
+			fHandedOver.notify_all();
+			return false;
+		}
 		fOwner.store(self, std::memory_order_relaxed);
 	}
 	fCount.fetch_add(1, std::memory_order_relaxed);

@@ -2,7 +2,8 @@
 // free once every Lock has been matched by an Unlock. Waiting threads get it
 // in the order they asked: the last Unlock hands it to the longest waiter, so
 // a thread that locks again straight after unlocking (a render loop, say)
-// cannot keep another out.
+// cannot keep another out. Deleting the lock wakes every waiter with a failed
+// Lock; the destructor returns once they have all left it.
 #ifndef _LOCKER_H
 #define _LOCKER_H
 
@@ -21,6 +22,7 @@ public:
 	explicit BLocker(const char* name);
 	~BLocker();
 
+	// False when the lock is deleted while the caller waits.
 	bool Lock();
 	// Only the holder may unlock; from any other thread it does nothing but
 	// print a diagnostic.
@@ -34,9 +36,12 @@ private:
 	BLocker(const BLocker&) = delete;
 	BLocker& operator=(const BLocker&) = delete;
 
-	// Guards the tickets and the hand-over; held only inside Lock and Unlock.
+	// Guards the tickets, the hand-over, fDeleted and fWaiters; held only
+	// inside Lock, Unlock and the destructor.
 	std::mutex fMutex;
-	std::condition_variable fHandedOver;
+	std::condition_variable fHandedOver; // also: deleted, or the last waiter left
+	bool fDeleted;
+	int32 fWaiters;
 	// Each waiter draws the next ticket; the lock belongs to the ticket served.
 	uint64_t fNextTicket;
 	uint64_t fServing;

@@ -1,15 +1,15 @@
-// BLocker: recursion, who holds it, that another thread really waits, and
-// that waiters get it in the order they came.
+// BLocker: recursion, who holds it, that another thread really waits, that
+// waiters get it in the order they came, and that deleting it sends its
+// waiters away.
+#include "ThreadSleeps.h"
+#include "Watchdog.h"
+
 #include <Locker.h>
 #include <OS.h>
 
 #include <gtest/gtest.h>
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -78,21 +78,6 @@ TEST(Locker, UnlockFromAThreadThatDoesNotHoldItIsRefused)
 	EXPECT_EQ(locker.CountLocks(), 0);
 }
 
-// True once the thread sleeps in the kernel, as a thread blocked in Lock does.
-bool sleeps(pid_t tid)
-{
-	for (int tries = 0; tries < 5000; tries++) {
-		std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
-		std::string line;
-		std::getline(stat, line);
-		const size_t end = line.rfind(')');
-		if (end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S')
-			return true;
-		snooze(1000);
-	}
-	return false;
-}
-
 // A thread that unlocks and locks again at once must queue behind the
 // threads that were waiting already, each served in turn.
 TEST(Locker, WaitersGetItInTheOrderTheyCame)
@@ -107,16 +92,15 @@ TEST(Locker, WaitersGetItInTheOrderTheyCame)
 	locker.Lock();
 	std::vector<std::thread> waiters;
 	for (char who : {'B', 'C'}) {
-		std::atomic<pid_t> tid{0};
-		waiters.emplace_back([&, who] {
-			tid = pid_t(syscall(SYS_gettid));
-			locker.Lock();
-			note(who);
-			locker.Unlock();
-		});
-		while (tid == 0)
-			std::this_thread::yield();
-		ASSERT_TRUE(sleeps(tid)) << who << " never blocked in Lock";
+		bool asleep = false;
+		waiters.push_back(startUntilAsleep(
+		    [&, who] {
+			    locker.Lock();
+			    note(who);
+			    locker.Unlock();
+		    },
+		    &asleep));
+		ASSERT_TRUE(asleep) << who << " never blocked in Lock";
 	}
 	locker.Unlock();
 	locker.Lock();
@@ -125,6 +109,29 @@ TEST(Locker, WaitersGetItInTheOrderTheyCame)
 	for (std::thread& waiter : waiters)
 		waiter.join();
 	EXPECT_EQ(std::string(order.begin(), order.end()), "BCA");
+}
+
+// Threads that wait in Lock when the lock is deleted wake with a failed Lock,
+// and the deleting thread does not wait for ever for them to leave.
+TEST(Locker, DeletingItWakesEveryWaiterWithAFailedLock)
+{
+	Watchdog watchdog("deleting a lock that threads wait for");
+	auto* locker = new BLocker("deleted");
+	locker->Lock();
+	constexpr int kWaiters = 3;
+	std::atomic<int> locked{0}, refused{0};
+	std::vector<std::thread> waiters;
+	for (int i = 0; i < kWaiters; i++) {
+		bool asleep = false;
+		waiters.push_back(
+		    startUntilAsleep([&] { (locker->Lock() ? locked : refused)++; }, &asleep));
+		ASSERT_TRUE(asleep) << "waiter " << i << " never blocked in Lock";
+	}
+	delete locker;
+	for (std::thread& waiter : waiters)
+		waiter.join();
+	EXPECT_EQ(locked, 0);
+	EXPECT_EQ(refused, kWaiters);
 }
 
 } // namespace

@@ -1,6 +1,11 @@
-// BLooper and BHandler on real threads: the lock, posting order, the current
-// message, quitting from inside and from outside, handlers, and the loop
-// without a thread that the application runs.
+// BLooper and BHandler on real threads: the lock (held by the looper's maker
+// until Run, refused once the looper goes), posting order, the current
+// message, quitting from inside and from outside, handlers, and the thread
+// records of loopers that end.
+#include "ThreadSleeps.h"
+#include "Watchdog.h"
+
+#include <KernelThread.h>
 #include <Looper.h>
 #include <Message.h>
 #include <MessageQueue.h>
@@ -21,8 +26,9 @@
 
 namespace {
 
-constexpr uint32 kWork = 0x776F726B; // 'work'
-constexpr uint32 kHold = 0x686F6C64; // 'hold': its hook waits for the test to open the gate
+constexpr uint32 kWork = 0x776F726B;         // 'work'
+constexpr uint32 kHold = 0x686F6C64;         // 'hold': its hook waits for the test to open the gate
+constexpr uint32 kHoldThenQuit = 0x68717569; // 'hqui': as kHold, then quits from inside
 
 // One message as its hook saw it.
 struct Received
@@ -121,7 +127,7 @@ std::string CurrentThreadName()
 
 void Record(Journal* journal, BLooper* looper, BHandler* handler, BMessage* message)
 {
-	if (message->what == kHold) {
+	if (message->what == kHold || message->what == kHoldThenQuit) {
 		journal->holding = true;
 		journal->gate.acquire();
 	}
@@ -139,14 +145,18 @@ public:
 	}
 	~TestLooper() override { fJournal->Destroyed(IsLocked()); }
 
-	void MessageReceived(BMessage* message) override { Record(fJournal, this, this, message); }
+	void MessageReceived(BMessage* message) override
+	{
+		Record(fJournal, this, this, message);
+		if (message->what == kHoldThenQuit)
+			Quit();
+	}
 	bool QuitRequested() override
 	{
 		fJournal->quitRequests++;
 		return fAllowQuit;
 	}
 
-	using BLooper::DispatchQueued;
 	using BLooper::Queue;
 	using BLooper::SharedQueue;
 
@@ -177,6 +187,7 @@ status_t Post(BLooper* looper, uint32 what, int32 seq, int32 poster = 0,
 TEST(Looper, LockTakenThreeTimesIsHeldUntilTheThirdUnlock)
 {
 	BLooper looper("lock");
+	looper.Unlock(); // the hold its constructor took
 	for (int i = 0; i < 3; i++) {
 		ASSERT_TRUE(looper.Lock());
 		EXPECT_TRUE(looper.IsLocked());
@@ -262,9 +273,8 @@ TEST(Looper, PostsACopyAndKeepsWhatWasPostedBeforeRun)
 	message.ReplaceInt32("seq", 2);
 	ASSERT_EQ(looper->PostMessage(&message), B_OK);
 	message.ReplaceInt32("seq", 3);
-	looper->Lock();
 	looper->Run();
-	EXPECT_FALSE(looper->IsLocked()) << "Run kept the caller's lock";
+	EXPECT_FALSE(looper->IsLocked()) << "Run kept the hold its constructor took";
 	EXPECT_EQ(looper->Run(), B_ERROR);
 	ASSERT_TRUE(journal.WaitForReceived(2));
 	std::vector<Received> received = journal.All();
@@ -291,9 +301,6 @@ TEST(Looper, QuitRequestedThatAgreesEndsTheLooperAfterTheCurrentMessage)
 	std::vector<Received> received = journal.All();
 	ASSERT_EQ(received.size(), 1u) << "a message after the quit request was handled";
 	EXPECT_EQ(received[0].seq, 1);
-	status_t exitValue = -1;
-	EXPECT_EQ(wait_for_thread(thread, &exitValue), B_OK);
-	EXPECT_EQ(exitValue, B_OK);
 }
 
 TEST(Looper, QuitRequestedThatRefusesKeepsItRunning)
@@ -350,62 +357,45 @@ TEST(Looper, QuitFromAnotherThreadTakesTheLockItself)
 	EXPECT_EQ(wait_for_thread(thread, nullptr), B_BAD_THREAD_ID);
 }
 
-TEST(Looper, WithoutAThreadDispatchQueuedDeliversOnTheCaller)
-{
-	Journal journal;
-	auto looper = std::make_unique<TestLooper>("application", &journal);
-	int wakeUps = 0;
-	looper->Queue()->SetWakeUp([&] { wakeUps++; });
-	for (int32 seq = 0; seq < 3; seq++)
-		Post(looper.get(), kWork, seq);
-	EXPECT_EQ(wakeUps, 3);
-	EXPECT_TRUE(journal.All().empty());
-	looper->DispatchQueued();
-	std::vector<Received> received = journal.All();
-	ASSERT_EQ(received.size(), 3u);
-	for (int32 seq = 0; seq < 3; seq++) {
-		EXPECT_EQ(received[seq].seq, seq);
-		EXPECT_TRUE(received[seq].wasCurrent);
-		EXPECT_TRUE(received[seq].locked);
-		EXPECT_EQ(received[seq].thread, find_thread(nullptr));
-	}
-	EXPECT_FALSE(looper->IsLocked());
-	EXPECT_EQ(looper->CurrentMessage(), nullptr);
-	EXPECT_EQ(looper->Thread(), -1);
-}
-
 TEST(Looper, HandlersGetTheirOwnMessagesWhileTheyBelongToTheLooper)
 {
 	Journal journal;
-	TestLooper looper("handlers", &journal);
+	auto* looper = new TestLooper("handlers", &journal);
 	TestHandler view("view", &journal);
 	TestHandler stranger("stranger", &journal);
 	BLooper other("other");
-	looper.AddHandler(&view);
+	looper->AddHandler(&view);
 	other.AddHandler(&stranger);
-	EXPECT_EQ(view.Looper(), &looper);
-	EXPECT_EQ(Post(&looper, kWork, 1, 0, &stranger), B_BAD_VALUE);
-	EXPECT_EQ(Post(&looper, kWork, 2, 0, &view), B_OK);
-	looper.DispatchQueued();
-	std::vector<Received> received = journal.All();
-	ASSERT_EQ(received.size(), 1u);
-	EXPECT_EQ(received[0].handler, &view);
-	EXPECT_EQ(received[0].seq, 2);
+	EXPECT_EQ(view.Looper(), looper);
+	EXPECT_EQ(Post(looper, kWork, 1, 0, &stranger), B_BAD_VALUE);
+	EXPECT_EQ(Post(looper, kWork, 2, 0, &view), B_OK);
+	looper->Run();
+	ASSERT_TRUE(journal.WaitForReceived(1));
+	EXPECT_EQ(journal.All()[0].handler, &view);
+	EXPECT_EQ(journal.All()[0].seq, 2);
 
-	Post(&looper, kWork, 3, 0, &view);
-	EXPECT_TRUE(looper.RemoveHandler(&view));
+	// Held, so that nothing is dispatched until every handler has left.
+	looper->Lock();
+	Post(looper, kWork, 3, 0, &view);
+	EXPECT_TRUE(looper->RemoveHandler(&view));
 	EXPECT_EQ(view.Looper(), nullptr);
-	EXPECT_FALSE(looper.RemoveHandler(&view));
+	EXPECT_FALSE(looper->RemoveHandler(&view));
 	{
 		TestHandler shortLived("short-lived", &journal);
-		looper.AddHandler(&shortLived);
-		Post(&looper, kWork, 4, 0, &shortLived);
+		looper->AddHandler(&shortLived);
+		Post(looper, kWork, 4, 0, &shortLived);
 	}
+	Post(looper, kWork, 5);
 	testing::internal::CaptureStderr();
-	looper.DispatchQueued();
+	looper->Unlock();
+	ASSERT_TRUE(journal.WaitForReceived(2));
 	std::string diagnostics = testing::internal::GetCapturedStderr();
-	EXPECT_EQ(journal.All().size(), 1u) << "a handler that left still got a message";
+	std::vector<Received> received = journal.All();
+	ASSERT_EQ(received.size(), 2u) << "a handler that left still got a message";
+	EXPECT_EQ(received[1].seq, 5);
 	EXPECT_NE(diagnostics.find("dropped"), std::string::npos) << diagnostics;
+	looper->Lock();
+	looper->Quit();
 }
 
 TEST(Looper, HeldQueueRefusesPostsOnceTheLooperIsGone)
@@ -431,6 +421,162 @@ TEST(Looper, HandlersOutliveTheirLooperSafely)
 		looper.AddHandler(&view);
 	}
 	EXPECT_EQ(view.Looper(), nullptr);
+}
+
+// Threads that wait in Lock while the looper ends, and those that come after,
+// are all refused; none touches the deleted looper (the address sanitizer
+// build would tell), and the looper's end does not wait for them.
+struct GoingCase
+{
+	const char* name;
+	bool fromInside; // else the test's thread quits it, holding the lock
+	int waiters;
+};
+
+void PrintTo(const GoingCase& test, std::ostream* out)
+{
+	*out << test.name;
+}
+
+class LockWhileTheLooperGoes : public testing::TestWithParam<GoingCase>
+{
+};
+
+// What a Be program does with a pointer to a looper that may be gone. The
+// undefined-behaviour checker would stop at the call itself, reading the
+// object's type, before the kit could show that it reads nothing of it.
+__attribute__((no_sanitize("vptr"))) bool lockGone(BLooper* looper)
+{
+	return looper->Lock();
+}
+
+TEST_P(LockWhileTheLooperGoes, IsRefusedForEveryWaiterAndAfterwards)
+{
+	const GoingCase& test = GetParam();
+	Watchdog watchdog(test.name);
+	Journal journal;
+	auto* looper = new TestLooper("going", &journal);
+	looper->Run();
+	if (test.fromInside) {
+		Post(looper, kHoldThenQuit, 1);
+		while (!journal.holding)
+			snooze(200);
+	} else {
+		ASSERT_TRUE(looper->Lock());
+	}
+	std::atomic<int> locked{0}, refused{0};
+	std::vector<std::thread> waiters;
+	for (int i = 0; i < test.waiters; i++) {
+		bool asleep = false;
+		waiters.push_back(
+		    startUntilAsleep([&] { (looper->Lock() ? locked : refused)++; }, &asleep));
+		ASSERT_TRUE(asleep) << "waiter " << i << " never blocked in Lock";
+	}
+	if (test.fromInside)
+		journal.gate.release();
+	else
+		looper->Quit();
+	for (std::thread& waiter : waiters)
+		waiter.join();
+	ASSERT_TRUE(journal.WaitForDestruction());
+	EXPECT_EQ(locked, 0) << "Lock succeeded on a looper that was going";
+	EXPECT_EQ(refused, test.waiters);
+	EXPECT_FALSE(lockGone(looper)) << "Lock succeeded on a looper that is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Looper, LockWhileTheLooperGoes,
+                         testing::Values(GoingCase{"one waiter, quit from inside", true, 1},
+                                         GoingCase{"three waiters, quit from inside", true, 3},
+                                         GoingCase{"three waiters, quit from outside", false, 3}));
+
+// A new looper is held by the thread that made it; Run lets go of that one
+// hold and of no other, so a caller that locked it as well still holds it
+// and nothing is dispatched until it unlocks.
+struct RunCase
+{
+	const char* name;
+	int extraHolds;    // Locks the maker takes before Run
+	bool runElsewhere; // Run is called by another thread, which holds nothing
+};
+
+void PrintTo(const RunCase& test, std::ostream* out)
+{
+	*out << test.name;
+}
+
+class RunLetsGo : public testing::TestWithParam<RunCase>
+{
+};
+
+TEST_P(RunLetsGo, OfTheHoldTheConstructorTookOnly)
+{
+	const RunCase& test = GetParam();
+	Watchdog watchdog(test.name);
+	Journal journal;
+	auto* looper = new TestLooper("held", &journal);
+	EXPECT_TRUE(looper->IsLocked()) << "a new looper is not held by its maker";
+	bool heldElsewhere = true;
+	std::thread([&] { heldElsewhere = looper->IsLocked(); }).join();
+	EXPECT_FALSE(heldElsewhere);
+	for (int i = 0; i < test.extraHolds; i++)
+		looper->Lock();
+	Post(looper, kWork, 1);
+	if (test.runElsewhere)
+		std::thread([&] { looper->Run(); }).join();
+	else
+		looper->Run();
+	const int holdsLeft = test.runElsewhere ? 1 + test.extraHolds : test.extraHolds;
+	for (int i = 0; i < holdsLeft; i++) {
+		EXPECT_TRUE(looper->IsLocked()) << "Run let go of more than the constructor's hold";
+		snooze(20000);
+		EXPECT_TRUE(journal.All().empty()) << "dispatched while the caller held the looper";
+		looper->Unlock();
+	}
+	EXPECT_FALSE(looper->IsLocked());
+	EXPECT_TRUE(journal.WaitForReceived(1));
+	looper->Lock();
+	looper->Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looper, RunLetsGo,
+                         testing::Values(RunCase{"Run alone", 0, false},
+                                         RunCase{"Lock, then Run", 1, false},
+                                         RunCase{"Lock twice, then Run", 2, false},
+                                         RunCase{"Run on a thread that holds nothing", 0, true}));
+
+// Loopers that quit from inside end their threads with nobody waiting: the
+// thread table keeps no record of them, and their name is not found.
+TEST(Looper, ThreadsOfLoopersThatQuitFromInsideLeaveTheThreadTable)
+{
+	constexpr int kLoopers = 20000;
+	Watchdog watchdog("20,000 loopers that quit from inside", 120);
+	sem_id gone = create_sem(0, "looper gone");
+	class Counted : public BLooper
+	{
+	public:
+		explicit Counted(sem_id gone) : BLooper("short-lived"), fGone(gone) {}
+		~Counted() override { release_sem(fGone); }
+
+	private:
+		sem_id fGone;
+	};
+	// Waits until the loopers' threads, which end just after their loopers,
+	// have all left the table.
+	auto tableSettlesAt = [](size_t size) {
+		for (int tries = 0; tries < 2000 && BPrivate::KernelThread::Count() > size; tries++)
+			snooze(1000);
+		return BPrivate::KernelThread::Count();
+	};
+	const size_t before = BPrivate::KernelThread::Count();
+	for (int i = 0; i < kLoopers; i++) {
+		BLooper* looper = new Counted(gone);
+		looper->Run();
+		looper->PostMessage(B_QUIT_REQUESTED);
+		ASSERT_EQ(acquire_sem(gone), B_OK);
+	}
+	EXPECT_EQ(tableSettlesAt(before), before);
+	EXPECT_EQ(find_thread("short-lived"), B_NAME_NOT_FOUND);
+	delete_sem(gone);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The looper's queue: order, replacing an older pointer move, closing, a Pop
-// that blocks, and the wake-up that the application's loop relies on.
+// The looper's queue: order, replacing an older pointer move, closing, and a
+// Pop that blocks.
 #include "Eventually.h"
 
 #include <AppDefs.h>
@@ -44,7 +44,8 @@ std::ostream& operator<<(std::ostream& out, const Queued& queued)
 std::vector<Queued> Drain(MessageQueue& queue)
 {
 	std::vector<Queued> drained;
-	for (MessageQueue::Entry& entry : queue.TakeAll())
+	MessageQueue::Entry entry;
+	while (queue.Count() > 0 && queue.Pop(&entry))
 		drained.push_back({entry.message->what, entry.handler, entry.message->FindInt32("seq")});
 	return drained;
 }
@@ -127,19 +128,6 @@ TEST(MessageQueue, PopBlocksUntilAPushAndCloseEndsIt)
 	EXPECT_FALSE(queue.Push(Numbered(B_PULSE, 4), &gWindow));
 	EXPECT_FALSE(queue.PushReplacingOlder(Numbered(B_PULSE, 5), &gWindow));
 	EXPECT_EQ(queue.Count(), 0);
-}
-
-TEST(MessageQueue, WakeUpFollowsEveryPushWithTheMessageAlreadyQueued)
-{
-	MessageQueue queue;
-	std::vector<int32> countsAtWakeUp;
-	queue.SetWakeUp([&] { countsAtWakeUp.push_back(queue.Count()); });
-	queue.Push(Numbered(B_PULSE, 1), &gWindow);
-	queue.PushReplacingOlder(Numbered(B_MOUSE_MOVED, 2), &gView);
-	queue.PushReplacingOlder(Numbered(B_MOUSE_MOVED, 3), &gView);
-	queue.Close();
-	queue.Push(Numbered(B_PULSE, 4), &gWindow);
-	EXPECT_EQ(countsAtWakeUp, (std::vector<int32>{1, 2, 2}));
 }
 
 } // namespace

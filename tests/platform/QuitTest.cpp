@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -67,13 +68,16 @@ TEST(QuitTest, AsksTheWindowOnItsThreadAndRunReturns)
 	WindowLog log;
 	thread_id windowThread = -1;
 	thread_id mainThread = find_thread(nullptr);
-	RunWithApplication([&] {
-		ProbeWindow* window = new ProbeWindow(BRect(5, 25, 300, 315), &log);
-		window->Show();
-		windowThread = window->Thread();
-		be_app->PostMessage(B_QUIT_REQUESTED);
-		EXPECT_TRUE(WaitFor([] { return ApplicationRunReturned(); }));
-	});
+	RecordingApp* app = nullptr;
+	RunWithApplication([&] { return app = new RecordingApp; },
+	                   [&] {
+		                   ProbeWindow* window = new ProbeWindow(BRect(5, 25, 300, 315), &log);
+		                   window->Show();
+		                   windowThread = window->Thread();
+		                   be_app->PostMessage(B_QUIT_REQUESTED);
+		                   EXPECT_TRUE(WaitFor([] { return ApplicationRunReturned(); }));
+		                   EXPECT_EQ(app->quitAnswers.Values(), std::vector<bool>{true});
+	                   });
 	EXPECT_EQ(log.quitRequests, 1);
 	EXPECT_EQ(log.quitRequestThread, windowThread);
 	EXPECT_NE(log.quitRequestThread, mainThread);
@@ -83,7 +87,8 @@ TEST(QuitTest, AWindowNeverShownStillAnswers)
 {
 	WindowLog log;
 	RunWithApplication([&] {
-		new ProbeWindow(BRect(5, 25, 300, 315), &log);
+		// Its maker lets go of it, as Show would have.
+		(new ProbeWindow(BRect(5, 25, 300, 315), &log))->Unlock();
 		be_app->PostMessage(B_QUIT_REQUESTED);
 		EXPECT_TRUE(WaitFor([] { return ApplicationRunReturned(); }));
 	});
@@ -148,7 +153,11 @@ TEST(QuitTest, AWindowThatRefusesKeepsTheApplicationRunning)
 		                   ProbeWindow* window = new ProbeWindow(BRect(5, 25, 300, 315), &log);
 		                   window->Show();
 		                   be_app->PostMessage(B_QUIT_REQUESTED);
-		                   ASSERT_TRUE(WaitFor([&] { return log.quitRequests == 1; }));
+		                   ASSERT_TRUE(
+		                       WaitFor([&] { return app->quitAnswers.Values().size() == 1; }));
+		                   EXPECT_EQ(log.quitRequests, 1);
+		                   EXPECT_FALSE(app->quitAnswers.Values()[0])
+		                       << "the application agreed to quit before the window refused";
 		                   // The window goes on its own now; the quit was called off, so the
 		                   // application stays and still handles messages.
 		                   window->Lock();

@@ -18,5 +18,7 @@ void RecordingApp::MessageReceived(BMessage* message)
 bool RecordingApp::QuitRequested()
 {
 	quitRequests++;
-	return BApplication::QuitRequested();
+	bool agreed = BApplication::QuitRequested();
+	quitAnswers.Add(agreed);
+	return agreed;
 }

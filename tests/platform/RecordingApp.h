@@ -1,5 +1,5 @@
 // RecordingApp: an application for tests that records the messages it gets
-// (on its own thread, the GUI thread) and its quit requests.
+// (on its own thread) and its quit requests.
 #ifndef WHORLEX_RECORDINGAPP_H
 #define WHORLEX_RECORDINGAPP_H
 
@@ -26,6 +26,8 @@ public:
 
 	Recorder<AppMessage> received;
 	std::atomic<int> quitRequests{0};
+	// What BApplication::QuitRequested answered, one entry per request.
+	Recorder<bool> quitAnswers;
 };
 
 #endif

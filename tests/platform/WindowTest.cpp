@@ -1,11 +1,15 @@
 // Windows on the desktop: the content area where the frame says, native
 // resizes followed by the views' resizing modes (and by the OpenGL surface),
-// size limits in the kit's units, DirectConnected's states and the pulse.
+// size limits in the kit's units, DirectConnected's states, the pulse, and a
+// window that refuses its lock to every other thread once it is going.
 #include "DesktopTest.h"
 #include "ProbeView.h"
 #include "ProbeWindow.h"
 #include "Recorder.h"
+#include "ThreadSleeps.h"
+#include "Watchdog.h"
 
+#include <Message.h>
 #include <View.h>
 #include <Window.h>
 
@@ -14,7 +18,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <semaphore>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -191,6 +197,66 @@ TEST(WindowTest, PulseRunsOnTheWindowThreadLocked)
 		ASSERT_TRUE(WaitFor([&] { return view->pulses.Count() >= 3; }));
 		for (bool fine : view->pulses.Values())
 			EXPECT_TRUE(fine);
+	});
+}
+
+constexpr uint32 kHoldThenQuit = Code("hqui");
+
+// As a view that stops a drawing thread does: it lets go of every hold on the
+// window's lock while it waits, in the middle of the window's teardown.
+class UnlockingView : public BView
+{
+public:
+	UnlockingView() : BView(BRect(0, 0, 20, 20), "unlocking", B_FOLLOW_NONE, 0) {}
+	void DetachedFromWindow() override
+	{
+		BWindow* window = Window();
+		int32 holds = 0;
+		for (; window->IsLocked(); holds++)
+			window->Unlock();
+		snooze(100000);
+		for (; holds > 0; holds--)
+			window->Lock();
+	}
+};
+
+// Its hook waits for the gate, then quits the window from inside.
+class GatedWindow : public BWindow
+{
+public:
+	GatedWindow() : BWindow(BRect(5, 25, 100, 100), "Gated", B_TITLED_WINDOW, 0) {}
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != kHoldThenQuit) {
+			BWindow::MessageReceived(message);
+			return;
+		}
+		holding = true;
+		gate.acquire();
+		Quit();
+	}
+	std::atomic<bool> holding{false};
+	std::binary_semaphore gate{0};
+};
+
+TEST(WindowTest, AThreadWaitingForTheLockOfAWindowThatGoesIsRefused)
+{
+	RunWithApplication([] {
+		Watchdog watchdog("Lock on a window that quits");
+		GatedWindow* window = new GatedWindow;
+		window->AddChild(new UnlockingView);
+		window->Show();
+		window->PostMessage(kHoldThenQuit);
+		ASSERT_TRUE(WaitFor([&] { return window->holding.load(); }));
+		std::atomic<int> locked{0}, refused{0};
+		bool asleep = false;
+		std::thread waiter =
+		    startUntilAsleep([&] { (window->Lock() ? locked : refused)++; }, &asleep);
+		EXPECT_TRUE(asleep) << "the waiter never blocked in Lock";
+		window->gate.release();
+		waiter.join();
+		EXPECT_EQ(locked, 0) << "a window in its teardown let another thread in";
+		EXPECT_EQ(refused, 1);
 	});
 }
 
