@@ -5,8 +5,10 @@
 #include "GuiThread.h"
 #include "InputFilter.h"
 #include "SingleInstance.h"
+#include "WindowWidget.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSurfaceFormat>
 #include <QWidget>
 
@@ -113,14 +115,7 @@ void AppPeer::ClaimSingleLaunch(const app_resources& resources, const char* sign
 	    std::strcmp(resources.signature, signature) != 0 ||
 	    (resources.flags & B_LAUNCH_MASK) != B_SINGLE_LAUNCH)
 		return;
-	fSingleInstance = std::make_unique<SingleInstance>([] {
-		for (QWidget* window : QApplication::topLevelWidgets()) {
-			if (window->isVisible()) {
-				window->raise();
-				window->activateWindow();
-			}
-		}
-	});
+	fSingleInstance = std::make_unique<SingleInstance>(&WindowWidget::BringAllBack);
 	if (!fSingleInstance->Claim(signature))
 		std::exit(0);
 }
@@ -162,7 +157,19 @@ void AppPeer::Describe(const app_resources& resources, const char* signature)
 	    QString("%1.%2.%3").arg(version.major).arg(version.middle).arg(version.minor));
 	QGuiApplication::setDesktopFileName(QString::fromStdString(DesktopId(signature)));
 	if (resources.iconName != nullptr)
-		QGuiApplication::setWindowIcon(QIcon::fromTheme(resources.iconName));
+		QGuiApplication::setWindowIcon(ApplicationIcon(resources.iconName));
+}
+
+// The desktop's icon theme knows an installed program's icon; a program run
+// from its build tree, or installed where the theme does not look, has it in
+// the same place under its own prefix.
+QIcon AppPeer::ApplicationIcon(const char* iconName)
+{
+	QString name = QString::fromUtf8(iconName);
+	QString beside = QCoreApplication::applicationDirPath() +
+	                 QStringLiteral("/../share/icons/hicolor/scalable/apps/") + name +
+	                 QStringLiteral(".svg");
+	return QIcon::fromTheme(name, QIcon(beside));
 }
 
 void AppPeer::Run()

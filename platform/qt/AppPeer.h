@@ -9,6 +9,7 @@
 #include <memory>
 
 class QApplication;
+class QIcon;
 
 namespace BPrivate {
 
@@ -37,6 +38,7 @@ public:
 private:
 	static void PrepareEnvironment();
 	static void KeepDriversLoaded();
+	static QIcon ApplicationIcon(const char* iconName);
 	void Describe(const app_resources& resources, const char* signature);
 	void ClaimSingleLaunch(const app_resources& resources, const char* signature);
 

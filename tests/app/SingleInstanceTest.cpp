@@ -205,7 +205,7 @@ TEST_F(SingleInstanceClaim, LaterLaunchRaisesTheFirstCopyOnTheGuiThread)
 	std::atomic<int> raises = 0;
 	std::thread::id raisedOn;
 	std::thread::id guiThread = std::this_thread::get_id();
-	SingleInstance first([&] {
+	SingleInstance first([&](const std::string&) {
 		raisedOn = std::this_thread::get_id();
 		if (++raises == 2)
 			be_app->PostMessage(B_QUIT_REQUESTED);
