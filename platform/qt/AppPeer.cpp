@@ -74,6 +74,7 @@ AppPeer::AppPeer(const app_resources& resources, const char* signature)
 	Describe(resources, signature);
 	ClaimSingleLaunch(resources, signature);
 	GuiThread::Start();
+	PostIcon(resources);
 	fInputFilter = std::make_unique<InputFilter>();
 	fApplication->installEventFilter(fInputFilter.get());
 }
@@ -156,16 +157,26 @@ void AppPeer::Describe(const app_resources& resources, const char* signature)
 	QCoreApplication::setApplicationVersion(
 	    QString("%1.%2.%3").arg(version.major).arg(version.middle).arg(version.minor));
 	QGuiApplication::setDesktopFileName(QString::fromStdString(DesktopId(signature)));
-	if (resources.iconName != nullptr)
-		QGuiApplication::setWindowIcon(ApplicationIcon(resources.iconName));
+}
+
+// Finding the icon in the theme and drawing it at the sizes the desktop asks
+// for takes 10 to 20 ms: queued, it runs once the event loop starts, before
+// the first window is shown, while the render thread draws its first frame,
+// rather than before any window or view is made.
+void AppPeer::PostIcon(const app_resources& resources)
+{
+	if (resources.iconName == nullptr)
+		return;
+	GuiThread::Post([name = QString::fromUtf8(resources.iconName)] {
+		QGuiApplication::setWindowIcon(ApplicationIcon(name));
+	});
 }
 
 // The desktop's icon theme knows an installed program's icon; a program run
 // from its build tree, or installed where the theme does not look, has it in
 // the same place under its own prefix.
-QIcon AppPeer::ApplicationIcon(const char* iconName)
+QIcon AppPeer::ApplicationIcon(const QString& name)
 {
-	QString name = QString::fromUtf8(iconName);
 	QString beside = QCoreApplication::applicationDirPath() +
 	                 QStringLiteral("/../share/icons/hicolor/scalable/apps/") + name +
 	                 QStringLiteral(".svg");

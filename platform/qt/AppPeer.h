@@ -10,6 +10,7 @@
 
 class QApplication;
 class QIcon;
+class QString;
 
 namespace BPrivate {
 
@@ -38,7 +39,8 @@ public:
 private:
 	static void PrepareEnvironment();
 	static void KeepDriversLoaded();
-	static QIcon ApplicationIcon(const char* iconName);
+	static void PostIcon(const app_resources& resources);
+	static QIcon ApplicationIcon(const QString& name);
 	void Describe(const app_resources& resources, const char* signature);
 	void ClaimSingleLaunch(const app_resources& resources, const char* signature);
 
