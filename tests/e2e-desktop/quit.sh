@@ -36,7 +36,7 @@ close-box) vanish_ms close true ;;
 *) fail "no way of quitting called $way" ;;
 esac
 echo "the window went $vanished ms after the $way, with $copies copies"
-[ "$vanished" != never ] || fail "the window never went after the $way"
+[ "$vanished" != never ] || fail "the window never went after the $way: $(window_report)"
 [ "$vanished" -le 150 ] || fail "the window stayed $vanished ms after the $way, with $copies copies"
 exits_within 2000 "$app_pid" || fail "still running 2 s after the $way"
 [ "$exit_status" -eq 0 ] || fail "exit status $exit_status after the $way"

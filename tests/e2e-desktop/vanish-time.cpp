@@ -64,7 +64,11 @@ int main(int argc, char** argv)
 	}
 	Window window = std::strtoul(argv[1], nullptr, 0);
 	XSelectInput(display, window, StructureNotifyMask);
-	XSync(display, False);
+	XWindowAttributes attributes;
+	if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state == IsUnmapped) {
+		std::fprintf(stderr, "vanish-time: window %s is not on screen\n", argv[1]);
+		return 1;
+	}
 	std::printf("ready\n");
 	std::fflush(stdout);
 
