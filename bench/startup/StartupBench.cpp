@@ -1,10 +1,10 @@
 // StartupBench: how long Whorlex takes from its start to a first frame with
 // the shell on screen, against glxgears started the same way. Both run on the
-// display named by DISPLAY, in turns, and the screen is watched from outside:
-// the window's mapping as the X server reports it, and the first frame as the
-// first screenshot of the window's area (one every 5 ms) in which the red of
-// the shell, or of glxgears' first gear, covers enough pixels. It must never
-// signal a process it did not start.
+// display named by DISPLAY, in turns, on a black ground, and the screen is
+// watched from outside: the window's mapping as the X server reports it, and
+// the first frame as the first screenshot of the window's area (one every
+// 5 ms) in which the red of the shell, or of glxgears' first gear, covers
+// enough pixels. It must never signal a process it did not start.
 //
 // Usage: startup-bench [PROGRAM]   (the program defaults to whorlex beside it)
 #include "Measure.h"
@@ -34,9 +34,9 @@ constexpr auto kGiveUp = std::chrono::seconds(20);
 // Where both windows show their content: Whorlex's fixed place, and the same
 // geometry asked of glxgears.
 constexpr int kLeft = 5, kTop = 25, kWidth = 296, kHeight = 291;
-// A first frame: this many pixels of the area with red above 30 %. The menu
-// bar and the black ground have none; the shell and the red gear have
-// thousands.
+// A first frame: this many pixels of the area whose red is above 30 % and
+// clearly above their green. The grey menu bar, the window manager's frame
+// and the black ground have none; the shell and the red gear have thousands.
 constexpr int kRedPixels = 500;
 
 struct Timing
@@ -76,12 +76,31 @@ int RedPixels(Display* display)
 	for (int y = 0; y < kHeight; y++) {
 		for (int x = 0; x < kWidth; x++) {
 			unsigned long pixel = XGetPixel(image, x, y);
-			if (((pixel & image->red_mask) >> 16) > 77)
+			unsigned long r = (pixel & image->red_mask) >> 16;
+			unsigned long g = (pixel & image->green_mask) >> 8;
+			if (r > 77 && r > g + 40)
 				red++;
 		}
 	}
 	XDestroyImage(image);
 	return red;
+}
+
+// The screen goes back to a black ground before the next start: what a
+// window leaves on a root without a background would pass for the next
+// program's first frame.
+void ClearScreen(Display* display)
+{
+	Window root = DefaultRootWindow(display);
+	XSetWindowBackground(display, root, BlackPixel(display, DefaultScreen(display)));
+	for (int tries = 0; tries < 100; tries++) {
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+		XClearWindow(display, root);
+		XSync(display, False);
+		if (RedPixels(display) == 0)
+			return;
+	}
+	std::fprintf(stderr, "startup-bench: the screen stays red where the windows open\n");
 }
 
 // One start: the times from the fork to the first window mapped on the root
@@ -108,8 +127,7 @@ std::optional<Timing> Measure(Display* display, const std::vector<std::string>& 
 	}
 	kill(pid, SIGTERM);
 	waitpid(pid, nullptr, 0);
-	// The screen goes back to its bare ground before the next start.
-	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	ClearScreen(display);
 	return timing;
 }
 
@@ -139,6 +157,7 @@ int main(int argc, char** argv)
 	                                            "+" + std::to_string(kLeft) + "+" +
 	                                            std::to_string(kTop)};
 
+	ClearScreen(display);
 	std::vector<double> ours, theirs, oursMapped, theirsMapped;
 	for (int run = 0; run < kRuns; run++) {
 		std::optional<Timing> own = Measure(display, whorlex);
