@@ -49,7 +49,6 @@ QString socketPath(const char* signature)
 	       fileNameFor(signature);
 }
 
-// True when a live copy answered at path and was sent the request.
 // The token a launcher gives the program it starts, so that the window it
 // shows may take the focus; only a plain one-line token is handed on.
 QByteArray activationToken()
@@ -62,6 +61,7 @@ QByteArray activationToken()
 	return token;
 }
 
+// True when a live copy answered at path and was sent the request.
 bool askRunningCopy(const QString& path)
 {
 	QLocalSocket socket;
