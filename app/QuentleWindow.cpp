@@ -136,7 +136,9 @@ void QuentleWindow::AddLightsMenu(BMenuBar* menuBar)
 void QuentleWindow::AddLightSubmenu(BMenu* lightsMenu, const char* label, int32 number,
                                     int32 startColor)
 {
+	// A light has one colour or none: its entries exclude each other.
 	BMenu* submenu = new BMenu(label, B_ITEMS_IN_COLUMN);
+	submenu->SetRadioMode(true);
 	lightsMenu->AddItem(submenu);
 	submenu->Superitem()->SetTarget(objectView);
 

@@ -73,6 +73,8 @@ bool GLObject::SpinIt()
 void GLObject::MenuInvoked(BPoint where)
 {
 	BPopUpMenu* menu = new BPopUpMenu("Object", false, false, B_ITEMS_IN_COLUMN);
+	// One colour and one solidity: each group's entries exclude each other.
+	menu->SetRadioMode(true, true);
 	addGroup(menu, colourLabels, firstColour, color);
 	menu->AddSeparatorItem();
 	addGroup(menu, solidityLabels, 0, solidity);

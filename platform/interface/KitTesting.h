@@ -12,6 +12,10 @@ namespace BPrivate {
 
 // Whether the item's native entry shows a check mark.
 bool native_item_checked(const BMenuItem* item);
+// Whether the item's native entry shows the style's radio indicator.
+bool native_item_radio(const BMenuItem* item);
+// The native entry's text, "&" before the letter Alt opens it with.
+std::string native_item_text(const BMenuItem* item);
 // The native entry's shortcut as the desktop writes it ("Ctrl+N"), or "".
 std::string native_item_shortcut(const BMenuItem* item);
 // Whether a popup menu is open on the desktop.

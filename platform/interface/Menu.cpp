@@ -14,15 +14,15 @@ using BPrivate::MenuPeer;
 
 BMenu::BMenu(const char* name, menu_layout layout)
     : BView(BRect(), name, B_FOLLOW_NONE, 0), fSuperitem(nullptr), fLayout(layout),
-      fPeer(new MenuPeer(name, false))
+      fRadioMode(false), fRadioBySection(false), fPeer(new MenuPeer(name, false))
 {
 }
 
 // The frame constructor is the menu bar's: a row of menus shown as the
 // desktop's bar, placed wherever the view goes.
 BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, menu_layout layout, bool)
-    : BView(frame, name, resizingMode, 0), fSuperitem(nullptr), fLayout(layout),
-      fPeer(new MenuPeer(name, layout == B_ITEMS_IN_ROW))
+    : BView(frame, name, resizingMode, 0), fSuperitem(nullptr), fLayout(layout), fRadioMode(false),
+      fRadioBySection(false), fPeer(new MenuPeer(name, layout == B_ITEMS_IN_ROW))
 {
 	if (layout == B_ITEMS_IN_ROW)
 		SetNative(fPeer);
@@ -149,6 +149,42 @@ BMenu* BMenu::Supermenu() const
 menu_layout BMenu::Layout() const
 {
 	return fLayout;
+}
+
+void BMenu::SetRadioMode(bool radio, bool bySection)
+{
+	fRadioMode = radio;
+	fRadioBySection = radio && bySection;
+	fPeer->SetRadioMode(fRadioMode, fRadioBySection);
+}
+
+bool BMenu::IsRadioMode() const
+{
+	return fRadioMode;
+}
+
+// Separators and submenu items never join a group; by section, a separator
+// ends one group and starts the next.
+std::vector<BMenuItem*> BMenu::RadioGroupOf(const BMenuItem* item) const
+{
+	std::vector<BMenuItem*> group;
+	if (!fRadioMode)
+		return group;
+	bool holdsItem = false;
+	for (BMenuItem* entry : fItems) {
+		if (dynamic_cast<BSeparatorItem*>(entry) != nullptr) {
+			if (fRadioBySection && holdsItem)
+				return group;
+			if (fRadioBySection)
+				group.clear();
+			continue;
+		}
+		if (entry->Submenu() != nullptr)
+			continue;
+		group.push_back(entry);
+		holdsItem = holdsItem || entry == item;
+	}
+	return holdsItem ? group : std::vector<BMenuItem*>();
 }
 
 BPrivate::MenuPeer* BMenu::Peer() const

@@ -14,7 +14,8 @@ namespace BPrivate {
 class MenuPeer;
 }
 
-class BMenu : public BView {
+class BMenu : public BView
+{
 public:
 	explicit BMenu(const char* name, menu_layout layout = B_ITEMS_IN_COLUMN);
 	virtual ~BMenu();
@@ -37,19 +38,30 @@ public:
 	BMenu* Supermenu() const;
 	menu_layout Layout() const;
 
+	// In radio mode the items exclude each other: marking one unmarks the one
+	// marked before, choosing one marks it, and the desktop shows its radio
+	// indicators. With bySection (the kit's own addition) each run of items
+	// between separators is a group of its own, for a menu of several choices.
+	void SetRadioMode(bool radio, bool bySection = false);
+	bool IsRadioMode() const;
+
 	BPrivate::MenuPeer* Peer() const; // kit-private
 
 protected:
-	BMenu(BRect frame, const char* name, uint32 resizingMode, menu_layout layout,
-	      bool resizeToFit);
+	BMenu(BRect frame, const char* name, uint32 resizingMode, menu_layout layout, bool resizeToFit);
 
 private:
 	friend class BMenuItem;
 	friend class BPrivate::MenuPeer;
 
+	// The items that exclude item when marked: its group in radio mode.
+	std::vector<BMenuItem*> RadioGroupOf(const BMenuItem* item) const;
+
 	std::vector<BMenuItem*> fItems;
 	BMenuItem* fSuperitem;
 	menu_layout fLayout;
+	bool fRadioMode;
+	bool fRadioBySection;
 	BPrivate::MenuPeer* fPeer;
 };
 

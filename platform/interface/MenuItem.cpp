@@ -61,8 +61,15 @@ char BMenuItem::Shortcut(uint32* modifiers) const
 	return fShortcut;
 }
 
+// In a radio menu the item marked before gives its mark up first.
 void BMenuItem::SetMarked(bool marked)
 {
+	if (marked && fSuper != nullptr) {
+		for (BMenuItem* other : fSuper->RadioGroupOf(this)) {
+			if (other != this && other->IsMarked())
+				other->SetMarked(false);
+		}
+	}
 	fMarked = marked;
 	if (fSuper != nullptr)
 		fSuper->fPeer->SetMarked(fSuper->IndexOf(this), marked);
@@ -98,6 +105,8 @@ BHandler* BMenuItem::Target() const
 
 status_t BMenuItem::Invoke(BMessage* message)
 {
+	if (fSuper != nullptr && fSuper->IsRadioMode() && fSubmenu == nullptr)
+		SetMarked(true);
 	BMessage* model = message != nullptr ? message : fMessage;
 	if (model == nullptr)
 		return B_BAD_VALUE;

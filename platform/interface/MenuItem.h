@@ -17,7 +17,8 @@ namespace BPrivate {
 class MenuPeer;
 }
 
-class BMenuItem {
+class BMenuItem
+{
 public:
 	// The shortcut is a character; modifiers 0 stand for the menu shortcut key
 	// alone (Ctrl here), other modifiers are added to it.
@@ -43,7 +44,8 @@ public:
 	BHandler* Target() const;
 
 	// Posts a copy of the message, with the pointer field "source" naming this
-	// item, to the target's looper. Does nothing for an item without a message.
+	// item, to the target's looper. Does nothing else for an item without a
+	// message. An item of a radio menu is marked first.
 	virtual status_t Invoke(BMessage* message = nullptr);
 
 private:
@@ -63,7 +65,8 @@ private:
 	bool fEnabled;
 };
 
-class BSeparatorItem : public BMenuItem {
+class BSeparatorItem : public BMenuItem
+{
 public:
 	BSeparatorItem();
 	virtual ~BSeparatorItem();

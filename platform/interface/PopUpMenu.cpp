@@ -7,8 +7,9 @@
 #include <MenuItem.h>
 
 BPopUpMenu::BPopUpMenu(const char* title, bool radioMode, bool autoRename, menu_layout layout)
-    : BMenu(title, layout), fRadioMode(radioMode), fAutoRename(autoRename)
+    : BMenu(title, layout), fAutoRename(autoRename)
 {
+	SetRadioMode(radioMode);
 }
 
 BPopUpMenu::~BPopUpMenu() = default;
@@ -21,10 +22,8 @@ BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool, bool)
 	BMenuItem* chosen = ItemAt(Peer()->Go(where));
 	if (chosen == nullptr)
 		return nullptr;
-	if (fRadioMode) {
-		for (int32 i = 0; i < CountItems(); i++)
-			ItemAt(i)->SetMarked(ItemAt(i) == chosen);
-	}
+	if (IsRadioMode())
+		chosen->SetMarked(true);
 	if (deliversMessage)
 		chosen->Invoke();
 	return chosen;

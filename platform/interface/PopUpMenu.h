@@ -4,7 +4,8 @@
 
 #include <Menu.h>
 
-class BPopUpMenu : public BMenu {
+class BPopUpMenu : public BMenu
+{
 public:
 	BPopUpMenu(const char* title, bool radioMode = true, bool autoRename = true,
 	           menu_layout layout = B_ITEMS_IN_COLUMN);
@@ -18,7 +19,6 @@ public:
 	              bool async = false);
 
 private:
-	bool fRadioMode;
 	bool fAutoRename;
 };
 

@@ -139,14 +139,17 @@ bool BWindow::IsHidden() const
 	return fShowLevel <= 0;
 }
 
+// The window leaves the screen first: what the hooks do about the direct
+// access it loses (a view may wait for its render thread there) never keeps
+// it in sight.
 void BWindow::Quit()
 {
 	if (!IsLocked() && !Lock())
 		return; // gone already, or going
-	StopDirectAccess();
 	if (fShowLevel > 0)
 		fPeer->Hide();
 	fShowLevel = 0;
+	StopDirectAccess();
 	BLooper::Quit();
 }
 

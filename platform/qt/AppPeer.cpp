@@ -5,8 +5,10 @@
 #include "GuiThread.h"
 #include "InputFilter.h"
 #include "SingleInstance.h"
+#include "WindowWidget.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSurfaceFormat>
 #include <QWidget>
 
@@ -72,6 +74,7 @@ AppPeer::AppPeer(const app_resources& resources, const char* signature)
 	Describe(resources, signature);
 	ClaimSingleLaunch(resources, signature);
 	GuiThread::Start();
+	PostIcon(resources);
 	fInputFilter = std::make_unique<InputFilter>();
 	fApplication->installEventFilter(fInputFilter.get());
 }
@@ -113,14 +116,7 @@ void AppPeer::ClaimSingleLaunch(const app_resources& resources, const char* sign
 	    std::strcmp(resources.signature, signature) != 0 ||
 	    (resources.flags & B_LAUNCH_MASK) != B_SINGLE_LAUNCH)
 		return;
-	fSingleInstance = std::make_unique<SingleInstance>([] {
-		for (QWidget* window : QApplication::topLevelWidgets()) {
-			if (window->isVisible()) {
-				window->raise();
-				window->activateWindow();
-			}
-		}
-	});
+	fSingleInstance = std::make_unique<SingleInstance>(&WindowWidget::BringAllBack);
 	if (!fSingleInstance->Claim(signature))
 		std::exit(0);
 }
@@ -161,8 +157,30 @@ void AppPeer::Describe(const app_resources& resources, const char* signature)
 	QCoreApplication::setApplicationVersion(
 	    QString("%1.%2.%3").arg(version.major).arg(version.middle).arg(version.minor));
 	QGuiApplication::setDesktopFileName(QString::fromStdString(DesktopId(signature)));
-	if (resources.iconName != nullptr)
-		QGuiApplication::setWindowIcon(QIcon::fromTheme(resources.iconName));
+}
+
+// Finding the icon in the theme and drawing it at the sizes the desktop asks
+// for takes 10 to 20 ms: queued, it runs once the event loop starts, before
+// the first window is shown, while the render thread draws its first frame,
+// rather than before any window or view is made.
+void AppPeer::PostIcon(const app_resources& resources)
+{
+	if (resources.iconName == nullptr)
+		return;
+	GuiThread::Post([name = QString::fromUtf8(resources.iconName)] {
+		QGuiApplication::setWindowIcon(ApplicationIcon(name));
+	});
+}
+
+// The desktop's icon theme knows an installed program's icon; a program run
+// from its build tree, or installed where the theme does not look, has it in
+// the same place under its own prefix.
+QIcon AppPeer::ApplicationIcon(const QString& name)
+{
+	QString beside = QCoreApplication::applicationDirPath() +
+	                 QStringLiteral("/../share/icons/hicolor/scalable/apps/") + name +
+	                 QStringLiteral(".svg");
+	return QIcon::fromTheme(name, QIcon(beside));
 }
 
 void AppPeer::Run()

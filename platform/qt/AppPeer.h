@@ -9,6 +9,8 @@
 #include <memory>
 
 class QApplication;
+class QIcon;
+class QString;
 
 namespace BPrivate {
 
@@ -37,6 +39,8 @@ public:
 private:
 	static void PrepareEnvironment();
 	static void KeepDriversLoaded();
+	static void PostIcon(const app_resources& resources);
+	static QIcon ApplicationIcon(const QString& name);
 	void Describe(const app_resources& resources, const char* signature);
 	void ClaimSingleLaunch(const app_resources& resources, const char* signature);
 

@@ -11,19 +11,39 @@
 
 namespace BPrivate {
 
-bool native_item_checked(const BMenuItem* item)
+namespace {
+
+// What the item's native entry answers, or the answer's default for an item
+// in no menu.
+template <typename Answer>
+Answer AskNative(const BMenuItem* item, Answer (MenuPeer::*question)(int32) const)
 {
 	BMenu* menu = item != nullptr ? item->Menu() : nullptr;
-	return menu != nullptr &&
-	       menu->Peer()->NativeChecked(menu->IndexOf(const_cast<BMenuItem*>(item)));
+	if (menu == nullptr)
+		return Answer();
+	return (menu->Peer()->*question)(menu->IndexOf(const_cast<BMenuItem*>(item)));
+}
+
+} // namespace
+
+bool native_item_checked(const BMenuItem* item)
+{
+	return AskNative(item, &MenuPeer::NativeChecked);
+}
+
+bool native_item_radio(const BMenuItem* item)
+{
+	return AskNative(item, &MenuPeer::NativeRadio);
+}
+
+std::string native_item_text(const BMenuItem* item)
+{
+	return AskNative(item, &MenuPeer::NativeText);
 }
 
 std::string native_item_shortcut(const BMenuItem* item)
 {
-	BMenu* menu = item != nullptr ? item->Menu() : nullptr;
-	if (menu == nullptr)
-		return std::string();
-	return menu->Peer()->NativeShortcut(menu->IndexOf(const_cast<BMenuItem*>(item)));
+	return AskNative(item, &MenuPeer::NativeShortcut);
 }
 
 bool native_popup_open()

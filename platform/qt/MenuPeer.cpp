@@ -12,6 +12,7 @@
 #include <Message.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -33,6 +34,9 @@ struct MenuPeer::Native
 	std::vector<QPointer<QAction>> actions; // one per item
 	std::vector<bool> marks;                // the items' marks, as last mirrored
 	std::vector<bool> owned;                // made here, not a submenu's own action
+	bool radio = false;
+	bool radioBySection = false;
+	std::vector<QActionGroup*> groups; // owned by the widget, remade by Regroup
 
 	QWidget* Widget() const
 	{
@@ -49,13 +53,75 @@ struct MenuPeer::Native
 		auto found = std::find(actions.begin(), actions.end(), action);
 		return found == actions.end() ? -1 : static_cast<int32>(found - actions.begin());
 	}
+
+	void Regroup();
+	void ShowMark(size_t index);
+	void ShowMarks();
 };
+
+// Qt draws a radio indicator for a checkable action in an exclusive group,
+// so the groups follow the items: remade whenever an item comes or goes.
+void MenuPeer::Native::Regroup()
+{
+	for (QActionGroup* group : groups)
+		delete group;
+	groups.clear();
+	QActionGroup* group = nullptr;
+	for (size_t i = 0; radio && i < actions.size(); i++) {
+		QAction* action = actions[i];
+		if (action == nullptr || !owned[i])
+			continue;
+		if (action->isSeparator()) {
+			if (radioBySection)
+				group = nullptr;
+			continue;
+		}
+		if (group == nullptr) {
+			group = new QActionGroup(Widget());
+			group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+			groups.push_back(group);
+		}
+		group->addAction(action);
+	}
+	ShowMarks();
+}
+
+// An unmarked plain item is not checkable at all, so the style draws no empty
+// check box beside it; a radio item always is, and shows the style's radio.
+void MenuPeer::Native::ShowMark(size_t index)
+{
+	QAction* action = actions[index];
+	if (action == nullptr)
+		return;
+	action->setCheckable(marks[index] || action->actionGroup() != nullptr);
+	action->setChecked(marks[index]);
+}
+
+// The unmarked first, so an exclusive group never unchecks a marked item.
+void MenuPeer::Native::ShowMarks()
+{
+	for (size_t i = 0; i < actions.size(); i++) {
+		if (!marks[i])
+			ShowMark(i);
+	}
+	for (size_t i = 0; i < actions.size(); i++) {
+		if (marks[i])
+			ShowMark(i);
+	}
+}
 
 namespace {
 
 QString MenuText(const std::string& label)
 {
 	return QString::fromStdString(label).replace('&', "&&");
+}
+
+// A menu of the bar opens with Alt and its first letter, which the desktop
+// underlines; the label itself stays as it is.
+QString BarTitle(const std::string& label)
+{
+	return QLatin1Char('&') + MenuText(label);
 }
 
 // The menu shortcut key is Ctrl; the item's modifiers are added to it.
@@ -87,12 +153,6 @@ WindowWidget* WindowOf(const QAction* action)
 		}
 	}
 	return nullptr;
-}
-
-void Mark(QAction* action, bool marked)
-{
-	action->setCheckable(marked);
-	action->setChecked(marked);
 }
 
 } // namespace
@@ -128,21 +188,22 @@ void MenuPeer::InsertItem(int32 index, const ItemState& state)
 		    at < static_cast<int32>(native->actions.size()) ? native->actions[at] : nullptr;
 		QAction* action;
 		bool owned = submenu == nullptr;
-		if (submenu != nullptr && submenu->menu != nullptr) {
-			action = native->bar != nullptr ? native->bar->insertMenu(before, submenu->menu)
-			                                : native->menu->insertMenu(before, submenu->menu);
+		if (submenu != nullptr && submenu->menu != nullptr && native->bar != nullptr) {
+			submenu->menu->setTitle(BarTitle(state.label));
+			action = native->bar->insertMenu(before, submenu->menu);
+		} else if (submenu != nullptr && submenu->menu != nullptr) {
+			action = native->menu->insertMenu(before, submenu->menu);
 		} else {
 			action = new QAction(MenuText(state.label), widget);
 			action->setSeparator(state.separator);
 			action->setShortcut(ShortcutFor(state.shortcut, state.modifiers));
 			BMenuItem* item = state.item;
 			Native* mirror = native.get();
-			// Qt has just flipped the check of a checkable action: the mark
-			// is the item's to change, so the mirror's value goes back.
+			// Qt has just flipped the check of a checkable action, and an
+			// exclusive group the check of another: the marks are the items'
+			// to change, so the mirror's values go back.
 			QObject::connect(action, &QAction::triggered, action, [mirror, action, item] {
-				int32 position = mirror->IndexOf(action);
-				if (position >= 0)
-					action->setChecked(mirror->marks[position]);
+				mirror->ShowMarks();
 				if (WindowWidget* window = WindowOf(action)) {
 					BMessage invoked(kMsgMenuInvoked);
 					invoked.AddPointer("be:item", item);
@@ -151,11 +212,11 @@ void MenuPeer::InsertItem(int32 index, const ItemState& state)
 			});
 			widget->insertAction(before, action);
 		}
-		Mark(action, state.marked);
 		action->setEnabled(state.enabled);
 		native->actions.insert(native->actions.begin() + at, action);
 		native->marks.insert(native->marks.begin() + at, state.marked);
 		native->owned.insert(native->owned.begin() + at, owned);
+		native->Regroup();
 	});
 }
 
@@ -172,6 +233,7 @@ void MenuPeer::RemoveItem(int32 index)
 		native->actions.erase(native->actions.begin() + index);
 		native->marks.erase(native->marks.begin() + index);
 		native->owned.erase(native->owned.begin() + index);
+		native->Regroup();
 	});
 }
 
@@ -181,7 +243,16 @@ void MenuPeer::SetMarked(int32 index, bool marked)
 		if (!native->Holds(index))
 			return;
 		native->marks[index] = marked;
-		Mark(native->actions[index], marked);
+		native->ShowMark(index);
+	});
+}
+
+void MenuPeer::SetRadioMode(bool radio, bool bySection)
+{
+	GuiThread::Post([native = fNative, radio, bySection] {
+		native->radio = radio;
+		native->radioBySection = bySection;
+		native->Regroup();
 	});
 }
 
@@ -227,14 +298,14 @@ int32 MenuPeer::Go(BPoint where) const
 				QObject::disconnect(connection);
 			answer->Give(chosen);
 		};
-		connections->push_back(QObject::connect(
-		    menu, &QMenu::triggered, [native, close](QAction* action) {
-			    close(native->IndexOf(action));
-		    }));
+		connections->push_back(
+		    QObject::connect(menu, &QMenu::triggered,
+		                     [native, close](QAction* action) { close(native->IndexOf(action)); }));
 		// A chosen item is triggered right after the menu hides; what is still
 		// unanswered once the hiding is over was a dismissal.
 		connections->push_back(QObject::connect(menu, &QMenu::aboutToHide, menu, [menu, close] {
-			QMetaObject::invokeMethod(menu, [close] { close(-1); }, Qt::QueuedConnection);
+			QMetaObject::invokeMethod(
+			    menu, [close] { close(-1); }, Qt::QueuedConnection);
 		}));
 		menu->popup(point);
 	});
@@ -266,6 +337,29 @@ bool MenuPeer::NativeChecked(int32 index) const
 			checked = fNative->actions[index]->isChecked();
 	});
 	return checked;
+}
+
+bool MenuPeer::NativeRadio(int32 index) const
+{
+	bool radio = false;
+	GuiThread::Call([&] {
+		if (fNative->Holds(index)) {
+			QAction* action = fNative->actions[index];
+			radio = action->isCheckable() && action->actionGroup() != nullptr &&
+			        action->actionGroup()->isExclusive();
+		}
+	});
+	return radio;
+}
+
+std::string MenuPeer::NativeText(int32 index) const
+{
+	std::string text;
+	GuiThread::Call([&] {
+		if (fNative->Holds(index))
+			text = fNative->actions[index]->text().toStdString();
+	});
+	return text;
 }
 
 std::string MenuPeer::NativeShortcut(int32 index) const

@@ -45,6 +45,9 @@ public:
 	void RemoveItem(int32 index);
 	void SetMarked(int32 index, bool marked);
 	void SetEnabled(int32 index, bool enabled);
+	// Radio items show the style's radio indicators, one exclusive group per
+	// menu, or per run of items between separators with bySection.
+	void SetRadioMode(bool radio, bool bySection);
 
 	// These wait for the GUI thread.
 	// The bar's preferred height in pixels.
@@ -54,6 +57,10 @@ public:
 	int32 Go(BPoint where) const;
 	// For tests: what the native item shows.
 	bool NativeChecked(int32 index) const;
+	// Whether the native item draws a radio indicator rather than a check box.
+	bool NativeRadio(int32 index) const;
+	// The native item's text, with its mnemonic marker ("&File").
+	std::string NativeText(int32 index) const;
 	std::string NativeShortcut(int32 index) const;
 
 	// For a menu bar, which is a view.

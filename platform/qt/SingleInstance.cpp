@@ -16,7 +16,8 @@ namespace BPrivate {
 
 namespace {
 
-const QByteArray kRaiseRequest = "raise\n";
+// "raise", then a space and the activation token when the copy has one.
+const QByteArray kRaiseRequest = "raise";
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr int kLockTimeoutMs = 5000;
@@ -48,6 +49,18 @@ QString socketPath(const char* signature)
 	       fileNameFor(signature);
 }
 
+// The token a launcher gives the program it starts, so that the window it
+// shows may take the focus; only a plain one-line token is handed on.
+QByteArray activationToken()
+{
+	QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+	for (char c : token) {
+		if (c <= ' ' || c > '~')
+			return QByteArray();
+	}
+	return token;
+}
+
 // True when a live copy answered at path and was sent the request.
 bool askRunningCopy(const QString& path)
 {
@@ -55,7 +68,8 @@ bool askRunningCopy(const QString& path)
 	socket.connectToServer(path);
 	if (!socket.waitForConnected(kConnectTimeoutMs))
 		return false;
-	socket.write(kRaiseRequest);
+	QByteArray token = activationToken();
+	socket.write(kRaiseRequest + (token.isEmpty() ? QByteArray() : ' ' + token) + '\n');
 	socket.waitForBytesWritten(kWriteTimeoutMs);
 	socket.disconnectFromServer();
 	return true;
@@ -65,7 +79,7 @@ bool askRunningCopy(const QString& path)
 
 struct SingleInstance::Private
 {
-	std::function<void()> onRaise;
+	std::function<void(const std::string&)> onRaise;
 	std::unique_ptr<QLocalServer> server;
 
 	void Listen(const QString& path);
@@ -94,8 +108,12 @@ void SingleInstance::Private::Serve(QLocalSocket* socket)
 {
 	auto answer = [this, socket] {
 		while (socket->canReadLine()) {
-			if (socket->readLine() == kRaiseRequest && onRaise)
-				onRaise();
+			QByteArray line = socket->readLine().chopped(1);
+			QByteArray token = line.mid(kRaiseRequest.size() + 1);
+			bool raise = line == kRaiseRequest ||
+			             (line.startsWith(kRaiseRequest + ' ') && !token.contains(' '));
+			if (raise && onRaise)
+				onRaise(token.toStdString());
 		}
 	};
 	QObject::connect(socket, &QLocalSocket::readyRead, socket, answer);
@@ -108,7 +126,7 @@ void SingleInstance::Private::Serve(QLocalSocket* socket)
 		socket->deleteLater();
 }
 
-SingleInstance::SingleInstance(std::function<void()> onRaise)
+SingleInstance::SingleInstance(std::function<void(const std::string&)> onRaise)
     : fPrivate(std::make_unique<Private>())
 {
 	fPrivate->onRaise = std::move(onRaise);

@@ -16,8 +16,9 @@ class SingleInstance
 {
 public:
 	// onRaise runs on the GUI thread each time a later copy asks this one to
-	// come to the front.
-	explicit SingleInstance(std::function<void()> onRaise);
+	// come to the front, with the activation token the later copy was started
+	// with (Wayland's xdg-activation), or "" when it had none.
+	explicit SingleInstance(std::function<void(const std::string& activationToken)> onRaise);
 	~SingleInstance(); // gives the name up
 	SingleInstance(const SingleInstance&) = delete;
 	SingleInstance& operator=(const SingleInstance&) = delete;

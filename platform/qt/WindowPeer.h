@@ -27,7 +27,6 @@ enum : uint32 {
 	kMsgDirectConnected = 0x5F44434E, // '_DCN': "state", a direct_buffer_state
 	kMsgViewExposed = 0x5F564558,     // '_VEX': "be:view", a view to show again
 	kMsgMenuInvoked = 0x5F4D4956,     // '_MIV': "be:item", the menu item chosen
-	kMsgQuitCancelled = 0x5F51434E,   // '_QCN': to the application, a window stays
 };
 
 // Set by the application on the B_QUIT_REQUESTED it sends to its windows, so

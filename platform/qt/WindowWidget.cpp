@@ -9,6 +9,7 @@
 #include <DirectWindow.h>
 #include <Message.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QWindow>
@@ -23,6 +24,23 @@ WindowWidget::WindowWidget(WindowPeer* peer, Qt::WindowFlags flags)
 	// into it and the exposure of the window can be watched.
 	winId();
 	windowHandle()->installEventFilter(this);
+}
+
+// Qt's Wayland shell hands the token in XDG_ACTIVATION_TOKEN to the
+// compositor with the next activation, and then forgets it; on X11 the window
+// manager is asked to activate the window, as a pager would.
+void WindowWidget::BringAllBack(const std::string& activationToken)
+{
+	if (!activationToken.empty())
+		qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(activationToken));
+	for (QWidget* widget : QApplication::topLevelWidgets()) {
+		auto* window = dynamic_cast<WindowWidget*>(widget);
+		if (window == nullptr || !window->isVisible())
+			continue;
+		window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+		window->raise();
+		window->activateWindow();
+	}
 }
 
 // The window's thread may sit in a popup menu's Go, where it would not see

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QMouseEvent;
 
 namespace BPrivate {
@@ -21,6 +23,10 @@ public:
 	WindowWidget(WindowPeer* peer, Qt::WindowFlags flags);
 
 	WindowPeer* Peer() const { return fPeer; }
+	// A later launch of the program brings its shown windows back: restored
+	// if minimized, raised and activated. A launcher's activation token, when
+	// there is one, lets the window take the focus on Wayland.
+	static void BringAllBack(const std::string& activationToken);
 	// Also for the native children (OpenGL views), whose events arrive on
 	// their own windows: the position is in this widget's coordinates.
 	void ForwardMouse(QMouseEvent* event, QPointF position);

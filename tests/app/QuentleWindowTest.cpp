@@ -8,6 +8,7 @@
 
 #include <AppDefs.h>
 #include <Application.h>
+#include <KitTesting.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
@@ -186,6 +187,8 @@ TEST_F(MainWindowMenus, BarHoldsFileOptionsLights)
 		EXPECT_STREQ(item->Label(), titles[i]);
 		ASSERT_NE(item->Submenu(), nullptr);
 		EXPECT_EQ(item->Message(), nullptr);
+		// Alt and the first letter open it; the label stays as it is.
+		EXPECT_EQ(BPrivate::native_item_text(item), std::string("&") + titles[i]);
 	}
 }
 
@@ -247,7 +250,38 @@ TEST_F(MainWindowMenus, LightsOpenOneSubmenuPerLight)
 		EXPECT_EQ(item->Message(), nullptr);
 		EXPECT_EQ(item->Target(), view);
 		ExpectMenu(item->Submenu(), LightEntries(light.number, light.startColor), view);
+		EXPECT_TRUE(item->Submenu()->IsRadioMode()) << "a light has one colour or none";
+		for (int32 entry = 0; entry < item->Submenu()->CountItems(); entry++) {
+			BMenuItem* colour = item->Submenu()->ItemAt(entry);
+			if (dynamic_cast<BSeparatorItem*>(colour) == nullptr) {
+				EXPECT_TRUE(BPrivate::native_item_radio(colour)) << colour->Label();
+			}
+		}
 	}
+}
+
+// Whichever entry was marked, the one chosen is then the only one, on the
+// item and on the desktop alike.
+TEST_F(MainWindowMenus, ChoosingALightColourLeavesExactlyThatOneMarked)
+{
+	BMenu* right = TopMenu("Right");
+	ASSERT_NE(right, nullptr);
+	const int32 last = right->CountItems() - 1;
+	const int32 choices[] = {last, 0, 2, last, last, 0};
+	for (int32 chosen : choices) {
+		SCOPED_TRACE("entry " + std::to_string(chosen));
+		BMessage message(*right->ItemAt(chosen)->Message());
+		message.AddPointer("source", right->ItemAt(chosen));
+		view->MessageReceived(&message);
+		for (int32 i = 0; i < right->CountItems(); i++) {
+			BMenuItem* entry = right->ItemAt(i);
+			EXPECT_EQ(entry->IsMarked(), i == chosen) << entry->Label();
+			EXPECT_EQ(BPrivate::native_item_checked(entry), i == chosen) << entry->Label();
+		}
+	}
+	BMessage off(*right->ItemAt(0)->Message());
+	off.AddPointer("source", right->ItemAt(0));
+	view->MessageReceived(&off);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -38,10 +39,12 @@ protected:
 		Save("DISPLAY", fDisplay);
 		Save("WAYLAND_DISPLAY", fWayland);
 		Save("XDG_RUNTIME_DIR", fRuntime);
+		Save("XDG_ACTIVATION_TOKEN", fToken);
 		std::string runtime = fFolder.path() + "/runtime";
 		ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
 		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 		unsetenv("WAYLAND_DISPLAY");
+		unsetenv("XDG_ACTIVATION_TOKEN");
 		setenv("DISPLAY", ":71", 1);
 	}
 
@@ -50,6 +53,7 @@ protected:
 		Restore("DISPLAY", fDisplay);
 		Restore("WAYLAND_DISPLAY", fWayland);
 		Restore("XDG_RUNTIME_DIR", fRuntime);
+		Restore("XDG_ACTIVATION_TOKEN", fToken);
 	}
 
 private:
@@ -78,6 +82,7 @@ private:
 	Saved fDisplay;
 	Saved fWayland;
 	Saved fRuntime;
+	Saved fToken;
 };
 
 // What a crashed copy leaves behind: a socket file that nobody listens on.
@@ -199,22 +204,27 @@ INSTANTIATE_TEST_SUITE_P(Pairs, SingleInstanceDisplays, ::testing::ValuesIn(kDis
                          });
 
 // The raise request reaches the first copy through the desktop's event loop,
-// which BApplication::Run runs on this, the GUI thread.
+// which BApplication::Run runs on this, the GUI thread, with the activation
+// token the later copy was started with; one that is not a plain word is
+// not handed on.
 TEST_F(SingleInstanceClaim, LaterLaunchRaisesTheFirstCopyOnTheGuiThread)
 {
 	std::atomic<int> raises = 0;
 	std::thread::id raisedOn;
 	std::thread::id guiThread = std::this_thread::get_id();
-	SingleInstance first([&] {
+	std::vector<std::string> tokens;
+	SingleInstance first([&](const std::string& token) {
 		raisedOn = std::this_thread::get_id();
-		if (++raises == 2)
+		tokens.push_back(token);
+		if (++raises == 3)
 			be_app->PostMessage(B_QUIT_REQUESTED);
 	});
 	ASSERT_TRUE(first.Claim(kSignature));
-	SingleInstance second(nullptr);
-	ASSERT_FALSE(second.Claim(kSignature));
-	SingleInstance third(nullptr);
-	ASSERT_FALSE(third.Claim(kSignature));
+	for (const char* token : {"launcher-42", "two words\nraise", ""}) {
+		setenv("XDG_ACTIVATION_TOKEN", token, 1);
+		SingleInstance later(nullptr);
+		ASSERT_FALSE(later.Claim(kSignature));
+	}
 
 	// Should the requests never arrive, the loop still ends.
 	std::atomic<bool> stop = false;
@@ -228,8 +238,9 @@ TEST_F(SingleInstanceClaim, LaterLaunchRaisesTheFirstCopyOnTheGuiThread)
 	stop = true;
 	watchdog.join();
 
-	EXPECT_EQ(raises, 2);
+	EXPECT_EQ(raises, 3);
 	EXPECT_EQ(raisedOn, guiThread);
+	EXPECT_EQ(tokens, (std::vector<std::string>{"launcher-42", "", ""}));
 }
 
 } // namespace

@@ -326,11 +326,18 @@ menu_rows()
 
 rows_at_least() { menu_rows && [ "${#row_top[@]}" -ge "$1" ]; }
 
-# pick N: clicks the Nth row (from 1) of the menu opened last. The pointer
-# first rests on the row until the menu lights it, so the click cannot land
-# on another one however slow the machine. (It stays where it is while the
-# rows are read: a submenu closes when the pointer wanders off its parent.)
+# pick N: clicks the Nth row (from 1) of the menu opened last.
 pick()
+{
+	hover "$1"
+	xdotool click 1
+}
+
+# hover N: rests the pointer on the Nth row of the menu opened last until the
+# menu lights it, so a click cannot land on another one however slow the
+# machine. (It stays where it is while the rows are read: a submenu closes
+# when the pointer wanders off its parent.)
+hover()
 {
 	local n=$1 top bottom
 	until_true 10 rows_at_least "$n" || fail "the menu at ($px, $py) shows fewer than $n rows"
@@ -338,7 +345,6 @@ pick()
 	lit_area="$((pw - 8))x$((bottom - top + 1))+$((px + 4))+$top"
 	xdotool mousemove "$((px + pw / 2))" "$(((top + bottom) / 2))"
 	until_true 10 row_lit || fail "row $n of the menu at ($px, $py) did not light up under the pointer"
-	xdotool click 1
 }
 
 # pick_closing N: picks the Nth row, which closes the menu. On a loaded

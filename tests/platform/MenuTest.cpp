@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -259,6 +261,93 @@ TEST(MenuTest, ChoosingWithTheKeyboardInvokesAndKeepsTheItemsMark)
 		EXPECT_FALSE(BPrivate::native_item_checked(menus.markedItem));
 		chooseMarked(3);
 		EXPECT_TRUE(BPrivate::native_item_checked(menus.markedItem));
+	});
+}
+
+// A radio menu's items exclude each other; by section, each run between
+// separators is a group of its own. Separators and submenus never join one.
+TEST(MenuTest, RadioItemsExcludeEachOtherInTheirGroup)
+{
+	RunWithApplication([] {
+		struct Case
+		{
+			const char* label;
+			bool bySection;
+			int32 marked;
+			int32 thenMarked;
+			std::vector<bool> after; // items 0, 1, 3, 4 (2 is the separator)
+		} cases[] = {
+		    {"whole menu, first to last", false, 0, 4, {false, false, false, true}},
+		    {"whole menu, last to first", false, 4, 0, {true, false, false, false}},
+		    {"whole menu, across the separator", false, 1, 3, {false, false, true, false}},
+		    {"by section, the other section stays", true, 0, 4, {true, false, false, true}},
+		    {"by section, within one section", true, 3, 4, {false, false, false, true}},
+		};
+		for (const Case& c : cases) {
+			SCOPED_TRACE(c.label);
+			BMenu menu("Radio");
+			menu.SetRadioMode(true, c.bySection);
+			for (const char* label : {"A", "B", "", "C", "D"}) {
+				if (*label == '\0')
+					menu.AddSeparatorItem();
+				else
+					menu.AddItem(new BMenuItem(label, nullptr));
+			}
+			menu.AddItem(new BMenu("Sub"));
+			menu.ItemAt(c.marked)->SetMarked(true);
+			menu.ItemAt(c.thenMarked)->SetMarked(true);
+			const int32 items[] = {0, 1, 3, 4};
+			for (size_t i = 0; i < 4; i++) {
+				BMenuItem* item = menu.ItemAt(items[i]);
+				SCOPED_TRACE(item->Label());
+				EXPECT_EQ(item->IsMarked(), c.after[i]);
+				EXPECT_EQ(BPrivate::native_item_checked(item), c.after[i]);
+				EXPECT_TRUE(BPrivate::native_item_radio(item));
+			}
+			EXPECT_FALSE(BPrivate::native_item_radio(menu.ItemAt(5))) << "the submenu";
+		}
+		BMenu plain("Plain");
+		plain.AddItem(new BMenuItem("Check", nullptr));
+		plain.ItemAt(0)->SetMarked(true);
+		EXPECT_FALSE(BPrivate::native_item_radio(plain.ItemAt(0))) << "a check box";
+	});
+}
+
+// Chosen from the desktop's menu, the item is marked and the one marked
+// before is not, whichever they were: Qt's own toggling never shows.
+TEST(MenuTest, ChoosingARadioItemMarksOnlyIt)
+{
+	RunWithApplication([] {
+		MenuFixture menus;
+		menus.window->Lock();
+		menus.file->SetRadioMode(true);
+		menus.window->Unlock();
+		menus.window->Show();
+		ASSERT_TRUE(WaitFor([&] { return ScreenShot::Take().At(20, 34) != Rgb{0, 0, 0}; }));
+		std::vector<std::pair<const char*, BMenuItem*>> choices = {
+		    {"key Down Return", menus.newItem},
+		    {"key Down Down Down Return", menus.quietItem},
+		    {"key Down Down Return", menus.markedItem},
+		    {"key Down Return", menus.newItem},
+		};
+		for (const auto& [keys, chosen] : choices) {
+			SCOPED_TRACE(chosen->Label());
+			Xdo("mousemove 25 34 click 1");
+			ASSERT_TRUE(WaitFor([] { return BPrivate::native_popup_open(); }));
+			Xdo(keys);
+			ASSERT_TRUE(WaitFor([&] {
+				menus.window->Lock();
+				bool marked = chosen->IsMarked();
+				menus.window->Unlock();
+				return marked;
+			}));
+			menus.window->Lock();
+			for (BMenuItem* item : {menus.newItem, menus.markedItem, menus.quietItem}) {
+				EXPECT_EQ(item->IsMarked(), item == chosen) << item->Label();
+				EXPECT_EQ(BPrivate::native_item_checked(item), item == chosen) << item->Label();
+			}
+			menus.window->Unlock();
+		}
 	});
 }
 
