@@ -4,6 +4,7 @@
 
 #include "GuiThread.h"
 #include "InputFilter.h"
+#include "MnemonicStyle.h"
 #include "SingleInstance.h"
 #include "WindowWidget.h"
 
@@ -71,6 +72,8 @@ AppPeer::AppPeer(const app_resources& resources, const char* signature)
 	sPopupsRefused = false;
 	fApplication = std::make_unique<QApplication>(sArgc, sArgv);
 	QGuiApplication::setQuitOnLastWindowClosed(false);
+	// The application owns its style.
+	QApplication::setStyle(new MnemonicStyle);
 	Describe(resources, signature);
 	ClaimSingleLaunch(resources, signature);
 	GuiThread::Start();

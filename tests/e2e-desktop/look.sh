@@ -43,6 +43,9 @@ first_title_underlined()
 	[ "$#" -eq 2 ] && [ $(($1 * 2)) -lt "$2" ]
 }
 
+title_underlined_now() { shot; first_title_underlined "$shot"; }
+title_plain_now() { shot; ! first_title_underlined "$shot"; }
+
 # indicator_shape I: the size of what the indicator of the Ith row (from 0)
 # read last draws: a check box and a radio differ in it.
 indicator_shape()
@@ -65,11 +68,12 @@ case $1 in
 mnemonics)
 	open_desktop
 	start_ready
-	xdotool windowfocus --sync "$window" keydown alt
-	sleep 0.3
 	shot
+	! first_title_underlined "$shot" || fail "the first letter of File is underlined while Alt is up"
+	xdotool windowfocus --sync "$window" keydown alt
+	until_true 10 title_underlined_now || fail "the first letter of File is not underlined while Alt is held"
 	xdotool keyup alt
-	first_title_underlined "$shot" || fail "the first letter of File is not underlined while Alt is held"
+	until_true 10 title_plain_now || fail "the first letter of File stays underlined after Alt is let go"
 	# Each title by its letter: File holds two rows, Options eight, Lights three.
 	for title in "f 2" "o 8" "l 3"; do
 		set -- $title
