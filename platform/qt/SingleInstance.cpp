@@ -6,11 +6,13 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QString>
+#include <QThread>
 
 namespace BPrivate {
 
@@ -18,9 +20,18 @@ namespace {
 
 // "raise", then a space and the activation token when the copy has one.
 const QByteArray kRaiseRequest = "raise";
+// The running copy's answer: it brought its windows back (or is about to show
+// them), or it is leaving and has none to bring back.
+const QByteArray kRaisedAnswer = "raised";
+const QByteArray kLeavingAnswer = "leaving";
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 1000;
+constexpr int kAnswerTimeoutMs = 1000;
 constexpr int kLockTimeoutMs = 5000;
+// How long a later copy waits for a leaving copy to give the name up, and
+// how often it looks.
+constexpr int kLeavingTimeoutMs = 5000;
+constexpr int kLeavingPollMs = 20;
 
 // The display this copy shows its windows on. The screen number of an X
 // display (":0.1") names the same display, so it is dropped.
@@ -61,25 +72,45 @@ QByteArray activationToken()
 	return token;
 }
 
-// True when a live copy answered at path and was sent the request.
-bool askRunningCopy(const QString& path)
+enum class RunningCopy { None, Raised, Leaving };
+
+// Asks the copy listening at path, if any, to bring its windows back. A copy
+// that took the request but gives no answer in time counts as raised: it is
+// alive, only busy.
+RunningCopy askRunningCopy(const QString& path)
 {
 	QLocalSocket socket;
 	socket.connectToServer(path);
 	if (!socket.waitForConnected(kConnectTimeoutMs))
-		return false;
+		return RunningCopy::None;
 	QByteArray token = activationToken();
 	socket.write(kRaiseRequest + (token.isEmpty() ? QByteArray() : ' ' + token) + '\n');
 	socket.waitForBytesWritten(kWriteTimeoutMs);
+	while (!socket.canReadLine() && socket.waitForReadyRead(kAnswerTimeoutMs)) {
+	}
+	bool leaving = socket.canReadLine() && socket.readLine().chopped(1) == kLeavingAnswer;
 	socket.disconnectFromServer();
-	return true;
+	return leaving ? RunningCopy::Leaving : RunningCopy::Raised;
+}
+
+// A copy that is leaving still holds the name for the last moments of its
+// quit: the later copy waits for it to go rather than asking nobody.
+RunningCopy askUntilSettled(const QString& path)
+{
+	QDeadlineTimer deadline(kLeavingTimeoutMs);
+	RunningCopy copy = askRunningCopy(path);
+	while (copy == RunningCopy::Leaving && !deadline.hasExpired()) {
+		QThread::msleep(kLeavingPollMs);
+		copy = askRunningCopy(path);
+	}
+	return copy;
 }
 
 } // namespace
 
 struct SingleInstance::Private
 {
-	std::function<void(const std::string&)> onRaise;
+	std::function<bool(const std::string&)> onRaise;
 	std::unique_ptr<QLocalServer> server;
 
 	void Listen(const QString& path);
@@ -112,8 +143,11 @@ void SingleInstance::Private::Serve(QLocalSocket* socket)
 			QByteArray token = line.mid(kRaiseRequest.size() + 1);
 			bool raise = line == kRaiseRequest ||
 			             (line.startsWith(kRaiseRequest + ' ') && !token.contains(' '));
-			if (raise && onRaise)
-				onRaise(token.toStdString());
+			if (!raise)
+				continue;
+			bool raised = !onRaise || onRaise(token.toStdString());
+			socket->write((raised ? kRaisedAnswer : kLeavingAnswer) + '\n');
+			socket->flush();
 		}
 	};
 	QObject::connect(socket, &QLocalSocket::readyRead, socket, answer);
@@ -126,7 +160,7 @@ void SingleInstance::Private::Serve(QLocalSocket* socket)
 		socket->deleteLater();
 }
 
-SingleInstance::SingleInstance(std::function<void(const std::string&)> onRaise)
+SingleInstance::SingleInstance(std::function<bool(const std::string&)> onRaise)
     : fPrivate(std::make_unique<Private>())
 {
 	fPrivate->onRaise = std::move(onRaise);
@@ -142,7 +176,7 @@ bool SingleInstance::Claim(const char* signature)
 	// waited for beyond the deadline; the start goes on without the lock.
 	QLockFile lock(path + QStringLiteral(".lock"));
 	lock.tryLock(kLockTimeoutMs);
-	if (askRunningCopy(path))
+	if (askUntilSettled(path) == RunningCopy::Raised)
 		return false;
 	fPrivate->Listen(path);
 	return true;

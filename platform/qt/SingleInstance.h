@@ -17,17 +17,19 @@ class SingleInstance
 public:
 	// onRaise runs on the GUI thread each time a later copy asks this one to
 	// come to the front, with the activation token the later copy was started
-	// with (Wayland's xdg-activation), or "" when it had none.
-	explicit SingleInstance(std::function<void(const std::string& activationToken)> onRaise);
+	// with (Wayland's xdg-activation), or "" when it had none. It answers
+	// false when this copy is leaving and has nothing to bring back: the later
+	// copy then waits for it to give the name up and runs in its place.
+	explicit SingleInstance(std::function<bool(const std::string& activationToken)> onRaise);
 	~SingleInstance(); // gives the name up
 	SingleInstance(const SingleInstance&) = delete;
 	SingleInstance& operator=(const SingleInstance&) = delete;
 
 	// True when this copy is the first: it then holds the name and listens.
 	// False when a live copy holds it; that copy has been asked to come to
-	// the front. Call it once, on the GUI thread, after the desktop's
-	// application object exists. When the name cannot be listened on at all,
-	// the answer is still true: the program runs, only without the claim.
+	// the front. A copy that is leaving is waited for, a few seconds at most. Call it once, on the
+	// GUI thread, after the desktop's application object exists. When the name cannot be listened
+	// on at all, the answer is still true: the program runs, only without the claim.
 	bool Claim(const char* signature);
 
 	// Where the claim for this signature is made, for this user and display.

@@ -29,10 +29,13 @@ WindowWidget::WindowWidget(WindowPeer* peer, Qt::WindowFlags flags)
 // Qt's Wayland shell hands the token in XDG_ACTIVATION_TOKEN to the
 // compositor with the next activation, and then forgets it; on X11 the window
 // manager is asked to activate the window, as a pager would.
-void WindowWidget::BringAllBack(const std::string& activationToken)
+bool WindowWidget::sShownOnce = false;
+
+bool WindowWidget::BringAllBack(const std::string& activationToken)
 {
 	if (!activationToken.empty())
 		qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(activationToken));
+	bool broughtBack = false;
 	for (QWidget* widget : QApplication::topLevelWidgets()) {
 		auto* window = dynamic_cast<WindowWidget*>(widget);
 		if (window == nullptr || !window->isVisible())
@@ -40,7 +43,15 @@ void WindowWidget::BringAllBack(const std::string& activationToken)
 		window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
 		window->raise();
 		window->activateWindow();
+		broughtBack = true;
 	}
+	// A program still starting shows its first window in a moment.
+	return broughtBack || !sShownOnce;
+}
+
+void WindowWidget::showEvent(QShowEvent*)
+{
+	sShownOnce = true;
 }
 
 // The window's thread may sit in a popup menu's Go, where it would not see

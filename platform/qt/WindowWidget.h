@@ -25,13 +25,15 @@ public:
 	WindowPeer* Peer() const { return fPeer; }
 	// A later launch of the program brings its shown windows back: restored
 	// if minimized, raised and activated. A launcher's activation token, when
-	// there is one, lets the window take the focus on Wayland.
-	static void BringAllBack(const std::string& activationToken);
+	// there is one, lets the window take the focus on Wayland. False when
+	// windows were shown and none is left on screen: the program is quitting.
+	static bool BringAllBack(const std::string& activationToken);
 	// Also for the native children (OpenGL views), whose events arrive on
 	// their own windows: the position is in this widget's coordinates.
 	void ForwardMouse(QMouseEvent* event, QPointF position);
 
 protected:
+	void showEvent(QShowEvent* event) override;
 	void closeEvent(QCloseEvent* event) override;
 	void moveEvent(QMoveEvent* event) override;
 	void resizeEvent(QResizeEvent* event) override;
@@ -43,6 +45,9 @@ protected:
 
 private:
 	void PostDirect(uint32 state);
+
+	// Whether any window was ever shown. GUI thread only.
+	static bool sShownOnce;
 
 	WindowPeer* fPeer;
 	bool fConnected; // the window's thread was told its area is visible

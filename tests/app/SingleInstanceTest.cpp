@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -218,6 +219,7 @@ TEST_F(SingleInstanceClaim, LaterLaunchRaisesTheFirstCopyOnTheGuiThread)
 		tokens.push_back(token);
 		if (++raises == 3)
 			be_app->PostMessage(B_QUIT_REQUESTED);
+		return true;
 	});
 	ASSERT_TRUE(first.Claim(kSignature));
 	for (const char* token : {"launcher-42", "two words\nraise", ""}) {
@@ -241,6 +243,29 @@ TEST_F(SingleInstanceClaim, LaterLaunchRaisesTheFirstCopyOnTheGuiThread)
 	EXPECT_EQ(raises, 3);
 	EXPECT_EQ(raisedOn, guiThread);
 	EXPECT_EQ(tokens, (std::vector<std::string>{"launcher-42", "", ""}));
+}
+
+// A launch in the last moments of the first copy's quit, when it has no
+// window left to bring back, must not be swallowed by it: the later copy
+// waits for the first one to give the name up, then holds it itself.
+TEST_F(SingleInstanceClaim, LaunchDuringTheFirstCopysQuitRunsOnceTheFirstHasGone)
+{
+	auto first = std::make_unique<SingleInstance>([](const std::string&) {
+		be_app->PostMessage(B_QUIT_REQUESTED);
+		return false;
+	});
+	ASSERT_TRUE(first->Claim(kSignature));
+	std::atomic<int> claimed = -1;
+	std::thread later([&] {
+		SingleInstance copy(nullptr);
+		claimed = copy.Claim(kSignature) ? 1 : 0;
+	});
+	// The first copy answers through the event loop, and gives its name up
+	// once the loop has ended, as a quitting program does.
+	be_app->Run();
+	first.reset();
+	later.join();
+	EXPECT_EQ(claimed, 1);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 # with status 0: a minimized window is restored, a covered one raised, and
 # either is given the keyboard. Copies started at the same moment leave
 # exactly one window, round after round.
-# Usage: launch.sh minimized|covered|many-at-once
+# Usage: launch.sh minimized|covered|many-at-once|after-quit
 source "$(dirname "$0")/desktop.sh"
 
 open_desktop
@@ -24,6 +24,8 @@ brought_back()
 
 find_gears() { gears=$(xdotool search --onlyvisible --name '^glxgears$' | head -n 1); [ -n "$gears" ]; }
 gears_on_top() { [ "$(active_window)" = "$gears" ] && [ "$(topmost_window)" = "$gears" ]; }
+
+window_gone() { ! xdotool search --onlyvisible --pid "$first_pid" --name '^Whorlex$' >/dev/null 2>&1; }
 
 all_but_one_ended()
 {
@@ -83,6 +85,21 @@ many-at-once)
 		quits_cleanly ctrl q
 	done
 	exit 0
+	;;
+after-quit)
+	# A launch right after a quit, while the first copy tears its scene of
+	# many shells down, starts a window of its own rather than asking the
+	# leaving copy to bring back a window it no longer has.
+	start_ready
+	first_pid=$app_pid
+	for ((i = 0; i < 40; i++)); do ctrl n; done
+	ctrl q
+	until_true 10 window_gone || fail "the first window stayed after Ctrl+Q"
+	start_whorlex
+	wait_window
+	until_true 20 frame_drawn || fail "the later copy shows no shell"
+	exits_within 10000 "$first_pid" || fail "the first copy is still running"
+	[ "$exit_status" -eq 0 ] || fail "the first copy exited with status $exit_status"
 	;;
 *) fail "no launch case called $1" ;;
 esac
