@@ -1,7 +1,8 @@
-# Inside a fresh Debian 12 root, with the package in /root: apt installs it,
-# its desktop entry's Exec line starts the program, which shows the shell on a
-# virtual display and quits on Ctrl+Q with status 0, and a purge leaves none
-# of the package's files behind, its configuration file included.
+# Inside a fresh Debian 12 root, with the package in /root: apt installs it
+# with the Qt plugins it needs, its desktop entry's Exec line starts the
+# program, which shows the shell and its icon on a virtual display and quits
+# on Ctrl+Q with status 0, and a purge leaves none of the package's files
+# behind, its configuration file included.
 # Usage: package-in-root.sh whorlex_VERSION_ARCH.deb
 set -euo pipefail
 package=$1
@@ -26,6 +27,8 @@ before=$(present)
 (cd /root && apt-get install -y -qq "./$package" >/dev/null)
 dpkg-query -W -f='${Conffiles}\n' whorlex | grep -q '^ /etc/quentle.data ' ||
 	fail "/etc/quentle.data is not a configuration file of the package"
+compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-*.so' >/dev/null ||
+	fail "the dependencies bring no Wayland platform plugin for Qt"
 entry=$(dpkg -L whorlex | grep '^/usr/share/applications/.*\.desktop$')
 program=$(sed -n 's/^Exec=//p' "$entry")
 
@@ -36,6 +39,9 @@ program=$(sed -n 's/^Exec=//p' "$entry")
 	source tests/e2e/e2e.sh
 	open_display
 	start_ready "$program"
+	# Qt draws the SVG icon with a plugin that linking does not show: only the
+	# package's own dependencies bring it.
+	xprop -id "$window" _NET_WM_ICON | grep -q CARDINAL || fail "the window has no icon"
 	quits_cleanly ctrl q
 	if grep -q 'model file' "$app_log"; then fail "the installed program lost its model: $(cat "$app_log")"; fi
 )
