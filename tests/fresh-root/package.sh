@@ -14,9 +14,8 @@ git clone -q --depth 1 "file://$project" "$work/whorlex"
 deb=$(echo "$work"/whorlex_*_"$(dpkg --print-architecture)".deb)
 [ -f "$deb" ] || fail "no package whorlex_<version>_<arch>.deb: $(ls "$work")"
 
-lintian --pedantic --info "$deb" >"$work/lintian.log" 2>&1 || true
-cat "$work/lintian.log"
-if grep -qE '^[EW]: ' "$work/lintian.log"; then fail "lintian has errors or warnings"; fi
+# Its informational and pedantic findings are printed, and pass.
+lintian --fail-on error,warning --pedantic --info "$deb" || fail "lintian finds errors or warnings"
 
 # The resources' {major, middle, minor, variety, ...} as Debian writes it: a
 # beta of 1.0.0 is 1.0.0~beta, which sorts before 1.0.0 itself.
