@@ -8,12 +8,14 @@
 #include "GuiThread.h"
 #include "WindowPeer.h"
 
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QWidget>
 
 #include <GLView.h>
+#include <Window.h>
 
 #include <cmath>
 #include <cstdio>
@@ -63,10 +65,12 @@ struct BlitState
 } // namespace
 
 GLPeer::GLPeer(BGLView* view, uint32 options)
-    : fView(view), fOptions(options), fDepth(0), fContext(nullptr), fSurface(nullptr),
-      fRebind(nullptr), fCopyFramebuffer(0), fCopyRenderbuffer(0), fCopyWidth(0), fCopyHeight(0),
-      fHasCopy(false), fCanCopy(-1), fGuiContainer(nullptr), fGuiFrame{0, 0, 0, 0}, fDirect(false),
-      fExposed(false), fResized(false), fWidth(0), fHeight(0)
+    : fView(view), fOptions(options), fDepth(0), fCurrent(false), fLockings(0), fContext(nullptr),
+      fSurface(nullptr), fRebind(nullptr), fCopyFramebuffer(0), fCopyRenderbuffer(0), fCopyWidth(0),
+      fCopyHeight(0), fHasCopy(false), fCanCopy(-1), fGuiContainer(nullptr),
+      fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fOnScreen(false), fFrameDue(true),
+      fWaiting(false), fScreenTurns(0), fPaced(false), fDirect(false), fResized(false), fWidth(0),
+      fHeight(0)
 {
 }
 
@@ -97,6 +101,7 @@ void GLPeer::Attach(WindowPeer* window)
 	GLWindow* surface = nullptr;
 	QOpenGLContext* context = nullptr;
 	QOffscreenSurface* rebind = nullptr;
+	bool paced = false;
 	GuiThread::Call([&] {
 		QRect frame(fGuiFrame[0], fGuiFrame[1], fGuiFrame[2], fGuiFrame[3]);
 		surface = new GLWindow(this, format);
@@ -106,6 +111,9 @@ void GLPeer::Attach(WindowPeer* window)
 		fGuiContainer->setGeometry(frame);
 		surface->SetContainer(fGuiContainer);
 		fGuiContainer->show();
+		surface->BecomeChild();
+		fGuiSurface = surface;
+		paced = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 		if (!needsContext)
 			return;
 		rebind = new QOffscreenSurface;
@@ -120,6 +128,12 @@ void GLPeer::Attach(WindowPeer* window)
 			context = nullptr;
 		}
 	});
+	{
+		std::lock_guard show(fShowMutex);
+		fPaced = paced;
+		fFrameDue = true;
+		fWaiting = true;
+	}
 	fLock.Lock();
 	fSurface = surface;
 	if (context != nullptr) {
@@ -140,9 +154,10 @@ void GLPeer::Detach()
 	fSurface = nullptr;
 	Unlock();
 	GuiThread::Call([this] {
-		fExposed = false;
 		delete fGuiContainer;
 		fGuiContainer = nullptr;
+		fGuiSurface = nullptr;
+		WindowOnScreen(false);
 	});
 }
 
@@ -168,18 +183,25 @@ void GLPeer::SetFrame(BRect frame)
 void GLPeer::Lock()
 {
 	fLock.Lock();
-	if (fDepth++ == 0)
+	if (fDepth++ == 0) {
+		fLockings++;
 		MakeCurrent();
+	}
 }
 
-// With the lock held.
+// With the lock held. A surface that is gone, or that the context cannot be
+// made current on, leaves fCurrent off: the kit's own GL work is skipped
+// then, and the program's GL calls go to no context, which ignores them.
 void GLPeer::MakeCurrent()
 {
+	bool wasCurrent = fCurrent;
+	fCurrent = false;
 	if (fContext == nullptr || fSurface == nullptr)
 		return;
 	if (fResized.exchange(false) && fRebind != nullptr)
 		fContext->makeCurrent(fRebind);
-	if (!fContext->makeCurrent(fSurface))
+	fCurrent = fContext->makeCurrent(fSurface);
+	if (!fCurrent && wasCurrent)
 		std::fprintf(stderr, "BGLView: the OpenGL context cannot be made current\n");
 }
 
@@ -197,34 +219,140 @@ void GLPeer::Unlock()
 void GLPeer::SwapBuffers()
 {
 	Lock();
-	if (fSurface != nullptr) {
+	if (fCurrent) {
 		KeepCopy();
-		if (fDirect && fExposed)
+		if (fDirect && AwaitFrame()) {
 			fContext->swapBuffers(fSurface);
+			FrameSent();
+		}
 	}
 	Unlock();
+}
+
+// With the lock held. True when the frame in the back buffer may go to the
+// screen now. Otherwise the caller waits here, holding none of the GL lock,
+// until it may, the view leaves or direct mode ends; a caller that holds its
+// window's lock never waits (its window could not show meanwhile). A frame
+// drawn before the window went off or on screen is not shown: it may be
+// older than what the window has seen since (a resize), so the next frame,
+// drawn from what is current, is the first one shown.
+bool GLPeer::AwaitFrame()
+{
+	std::unique_lock show(fShowMutex);
+	if (MayPresent())
+		return true;
+	BWindow* window = fView->Window();
+	if (!fWaiting || (window != nullptr && window->IsLocked()))
+		return false;
+	const uint32 turns = fScreenTurns;
+	const uint32 lockings = fLockings;
+	const int32 depth = fDepth;
+	show.unlock();
+
+	fDepth = 0;
+	fContext->doneCurrent();
+	for (int32 i = 0; i < depth; i++)
+		fLock.Unlock();
+	show.lock();
+	fShowChanged.wait(show, [this] { return MayPresent() || !fWaiting || !fDirect; });
+	const bool sameScreen = fScreenTurns == turns && MayPresent();
+	show.unlock();
+	for (int32 i = 0; i < depth; i++)
+		fLock.Lock();
+	fDepth = depth;
+	MakeCurrent();
+
+	if (!fCurrent || !sameScreen || !fDirect)
+		return false;
+	// Another thread drew meanwhile (a pick draws into the back buffer).
+	if (fLockings != lockings)
+		DrawCopy();
+	return true;
+}
+
+// With fShowMutex held.
+bool GLPeer::MayPresent() const
+{
+	return fOnScreen && fFrameDue;
+}
+
+// With the lock held, after a swap. A paced surface takes its next frame once
+// the compositor asks for one: Qt turns that into an update request, and the
+// swap would otherwise wait for it with the GL lock held.
+void GLPeer::FrameSent()
+{
+	{
+		std::lock_guard show(fShowMutex);
+		if (!fPaced)
+			return;
+		fFrameDue = false;
+	}
+	GuiThread::Post([this] {
+		if (fGuiSurface != nullptr)
+			fGuiSurface->requestUpdate();
+	});
 }
 
 void GLPeer::SetDirectMode(bool enabled)
 {
+	bool wasEnabled = fDirect.exchange(enabled);
+	{
+		std::lock_guard show(fShowMutex);
+	}
+	fShowChanged.notify_all();
 	// Turned on, the view shows at once what was drawn while it was off.
-	if (!fDirect.exchange(enabled) && enabled)
+	if (!wasEnabled && enabled)
 		ShowLastFrame();
 }
 
+void GLPeer::StopWaiting()
+{
+	{
+		std::lock_guard show(fShowMutex);
+		fWaiting = false;
+	}
+	fShowChanged.notify_all();
+}
+
+// Never waits: a frame that may not go to the screen now is shown by the
+// next exposure.
 void GLPeer::ShowLastFrame()
 {
 	Lock();
-	if (fSurface != nullptr && fHasCopy && fDirect && fExposed) {
-		DrawCopy();
-		fContext->swapBuffers(fSurface);
+	if (fCurrent && fHasCopy && fDirect) {
+		bool mayPresent;
+		{
+			std::lock_guard show(fShowMutex);
+			mayPresent = MayPresent();
+		}
+		if (mayPresent) {
+			DrawCopy();
+			fContext->swapBuffers(fSurface);
+			FrameSent();
+		}
 	}
 	Unlock();
 }
 
-void GLPeer::SurfaceExposed(bool exposed)
+void GLPeer::WindowOnScreen(bool onScreen)
 {
-	fExposed = exposed;
+	{
+		std::lock_guard show(fShowMutex);
+		if (fOnScreen == onScreen)
+			return;
+		fOnScreen = onScreen;
+		fScreenTurns++;
+	}
+	fShowChanged.notify_all();
+}
+
+void GLPeer::FrameDue()
+{
+	{
+		std::lock_guard show(fShowMutex);
+		fFrameDue = true;
+	}
+	fShowChanged.notify_all();
 }
 
 // With the lock held and the context current.
@@ -292,10 +420,10 @@ void GLPeer::DrawCopy()
 	saved.Restore(gl);
 }
 
-// With the lock held; the context is current while a surface exists.
+// With the lock held.
 void GLPeer::DropCopy()
 {
-	if (fContext != nullptr && fSurface != nullptr && fCopyFramebuffer != 0) {
+	if (fCurrent && fCopyFramebuffer != 0) {
 		QOpenGLExtraFunctions* gl = fContext->extraFunctions();
 		gl->glDeleteFramebuffers(1, &fCopyFramebuffer);
 		gl->glDeleteRenderbuffers(1, &fCopyRenderbuffer);
