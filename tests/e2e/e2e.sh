@@ -80,7 +80,7 @@ wait_window()
 
 find_window()
 {
-	window=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Whorlex$' 2>/dev/null |
+	window=$(xdotool search --onlyvisible --maxdepth 1 --pid "$app_pid" --name '^Whorlex$' 2>/dev/null |
 		head -n 1) || true
 	[ -n "$window" ]
 }
