@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace BPrivate {
 
@@ -67,10 +68,10 @@ struct BlitState
 GLPeer::GLPeer(BGLView* view, uint32 options)
     : fView(view), fOptions(options), fDepth(0), fCurrent(false), fLockings(0), fContext(nullptr),
       fSurface(nullptr), fRebind(nullptr), fCopyFramebuffer(0), fCopyRenderbuffer(0), fCopyWidth(0),
-      fCopyHeight(0), fHasCopy(false), fCanCopy(-1), fGuiContainer(nullptr),
-      fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fOnScreen(false), fFrameDue(true),
-      fWaiting(false), fScreenTurns(0), fPaced(false), fDirect(false), fResized(false), fWidth(0),
-      fHeight(0)
+      fCopyHeight(0), fHasCopy(false), fCanCopy(-1), fBackKeepsFrame(false), fFrameInBack(false),
+      fGuiContainer(nullptr), fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fOnScreen(false),
+      fFrameDue(true), fWaiting(false), fScreenTurns(0), fPaced(false), fDirect(false),
+      fResized(false), fWidth(0), fHeight(0)
 {
 }
 
@@ -140,10 +141,17 @@ void GLPeer::Attach(WindowPeer* window)
 		fContext = context;
 		fRebind = rebind;
 	}
-	// The caller may hold the GL lock already; the context follows the
-	// surface at once then.
-	if (fDepth > 0)
-		MakeCurrent();
+	bool onScreen;
+	{
+		std::lock_guard show(fShowMutex);
+		onScreen = fOnScreen;
+	}
+	MakeCurrent();
+	if (context != nullptr && !paced && !onScreen && fCurrent)
+		fBackKeepsFrame = BackBufferKeepsFrames();
+	// The caller may hold the GL lock already; the context stays current then.
+	if (fDepth == 0 && fContext != nullptr)
+		fContext->doneCurrent();
 	fLock.Unlock();
 }
 
@@ -186,7 +194,20 @@ void GLPeer::Lock()
 	if (fDepth++ == 0) {
 		fLockings++;
 		MakeCurrent();
+		KeepFrameFromOthers();
 	}
+}
+
+// With the lock just taken. A back buffer that keeps its frame is the copy
+// of the last frame for as long as only its drawer draws; anyone else may
+// draw into it (a pick does), so the frame is kept aside first.
+void GLPeer::KeepFrameFromOthers()
+{
+	if (!fFrameInBack || fDrawer == std::this_thread::get_id())
+		return;
+	fFrameInBack = false;
+	if (fCurrent)
+		KeepCopy();
 }
 
 // With the lock held. A surface that is gone, or that the context cannot be
@@ -220,8 +241,14 @@ void GLPeer::SwapBuffers()
 {
 	Lock();
 	if (fCurrent) {
-		KeepCopy();
-		if (fDirect && AwaitFrame()) {
+		if (fBackKeepsFrame) {
+			fFrameInBack = true;
+			fDrawer = std::this_thread::get_id();
+			fHasCopy = false;
+		} else {
+			KeepCopy();
+		}
+		if (AwaitFrame() && fDirect) {
 			fContext->swapBuffers(fSurface);
 			FrameSent();
 		}
@@ -230,9 +257,9 @@ void GLPeer::SwapBuffers()
 }
 
 // With the lock held. True when the frame in the back buffer may go to the
-// screen now. Otherwise the caller waits here, holding none of the GL lock,
-// until it may, the view leaves or direct mode ends; a caller that holds its
-// window's lock never waits (its window could not show meanwhile). A frame
+// screen now, direct mode aside. Otherwise the caller waits here, holding
+// none of the GL lock, until it may or the view leaves; a caller that holds
+// its window's lock never waits (its window could not show meanwhile). A frame
 // drawn before the window went off or on screen is not shown: it may be
 // older than what the window has seen since (a resize), so the next frame,
 // drawn from what is current, is the first one shown.
@@ -254,7 +281,7 @@ bool GLPeer::AwaitFrame()
 	for (int32 i = 0; i < depth; i++)
 		fLock.Unlock();
 	show.lock();
-	fShowChanged.wait(show, [this] { return MayPresent() || !fWaiting || !fDirect; });
+	fShowChanged.wait(show, [this] { return MayPresent() || !fWaiting; });
 	const bool sameScreen = fScreenTurns == turns && MayPresent();
 	show.unlock();
 	for (int32 i = 0; i < depth; i++)
@@ -262,7 +289,7 @@ bool GLPeer::AwaitFrame()
 	fDepth = depth;
 	MakeCurrent();
 
-	if (!fCurrent || !sameScreen || !fDirect)
+	if (!fCurrent || !sameScreen)
 		return false;
 	// Another thread drew meanwhile (a pick draws into the back buffer).
 	if (fLockings != lockings)
@@ -296,10 +323,6 @@ void GLPeer::FrameSent()
 void GLPeer::SetDirectMode(bool enabled)
 {
 	bool wasEnabled = fDirect.exchange(enabled);
-	{
-		std::lock_guard show(fShowMutex);
-	}
-	fShowChanged.notify_all();
 	// Turned on, the view shows at once what was drawn while it was off.
 	if (!wasEnabled && enabled)
 		ShowLastFrame();
@@ -319,14 +342,15 @@ void GLPeer::StopWaiting()
 void GLPeer::ShowLastFrame()
 {
 	Lock();
-	if (fCurrent && fHasCopy && fDirect) {
+	if (fCurrent && (fHasCopy || fFrameInBack) && fDirect) {
 		bool mayPresent;
 		{
 			std::lock_guard show(fShowMutex);
 			mayPresent = MayPresent();
 		}
 		if (mayPresent) {
-			DrawCopy();
+			if (!fFrameInBack)
+				DrawCopy();
 			fContext->swapBuffers(fSurface);
 			FrameSent();
 		}
@@ -353,6 +377,32 @@ void GLPeer::FrameDue()
 		fFrameDue = true;
 	}
 	fShowChanged.notify_all();
+}
+
+// With the lock held and the context current, on a new context whose window
+// is not on screen yet. Whether a swap leaves the frame in the back buffer (a
+// copying swap, as Mesa's software rasterizer does on X11): two frames of
+// different colours are swapped and each read back from the back buffer.
+// Then the back buffer is the copy of the last frame, and a frame costs no
+// blit of its own. The driver does not say (its buffer age is "unknown"), so
+// it is seen. A paced compositor would show these frames: it is not asked.
+bool GLPeer::BackBufferKeepsFrames()
+{
+	GLfloat clearColor[4];
+	glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+	bool keeps = true;
+	for (GLfloat green : {1.0f, 0.0f}) {
+		glClearColor(1, green, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT);
+		fContext->swapBuffers(fSurface);
+		GLubyte pixel[4] = {};
+		glReadBuffer(GL_BACK);
+		glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+		keeps = keeps && pixel[0] == 255 && pixel[1] == GLubyte(green * 255) && pixel[2] == 0;
+	}
+	glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+	glClear(GL_COLOR_BUFFER_BIT);
+	return keeps;
 }
 
 // With the lock held and the context current.
@@ -433,6 +483,7 @@ void GLPeer::DropCopy()
 	fCopyWidth = 0;
 	fCopyHeight = 0;
 	fHasCopy = false;
+	fFrameInBack = false;
 }
 
 } // namespace BPrivate

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 class BGLView;
 class QOffscreenSurface;
@@ -68,6 +69,8 @@ public:
 
 private:
 	void MakeCurrent();
+	void KeepFrameFromOthers();
+	bool BackBufferKeepsFrames();
 	bool AwaitFrame();
 	void FrameSent();
 	bool MayPresent() const;
@@ -96,6 +99,13 @@ private:
 	int32 fCopyHeight;
 	bool fHasCopy;
 	int fCanCopy; // -1 not yet known, 0 no framebuffer objects, 1 yes
+	// Set at the first attach: a swap leaves its frame in the back buffer.
+	// Then the last frame stays there (fFrameInBack) while only the thread
+	// that drew it (fDrawer) draws, and is copied aside before anyone else
+	// draws.
+	bool fBackKeepsFrame;
+	bool fFrameInBack;
+	std::thread::id fDrawer;
 
 	// The GUI thread's own: the surface's container, and the latest frame in
 	// pixels.
