@@ -71,7 +71,7 @@ GLPeer::GLPeer(BGLView* view, uint32 options)
       fCopyHeight(0), fHasCopy(false), fCanCopy(-1), fBackKeepsFrame(false), fFrameInBack(false),
       fGuiContainer(nullptr), fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fOnScreen(false),
       fFrameDue(true), fWaiting(false), fScreenTurns(0), fPaced(false), fDirect(false),
-      fResized(false), fWidth(0), fHeight(0)
+      fUsable(true), fResized(false), fWidth(0), fHeight(0)
 {
 }
 
@@ -188,6 +188,32 @@ void GLPeer::SetFrame(BRect frame)
 	});
 }
 
+// Hiding a window destroys its Wayland surfaces (X11 only unmaps them), and
+// the GUI thread, which does it, never waits for a drawing thread: so the
+// window's thread, which may wait, takes the GL lock first, when no thread
+// is in the middle of GL work, and leaves the surface unused. The top-level
+// window's next exposure gives it back.
+void GLPeer::WindowHiding()
+{
+	bool paced;
+	{
+		std::lock_guard show(fShowMutex);
+		paced = fPaced;
+	}
+	if (!paced)
+		return;
+	Lock();
+	fUsable = false;
+	Unlock();
+}
+
+// A surface made anew owes no frame callback: the next frame is due at once.
+void GLPeer::SurfaceUsable(bool usable)
+{
+	if (!fUsable.exchange(usable) && usable)
+		FrameDue();
+}
+
 void GLPeer::Lock()
 {
 	fLock.Lock();
@@ -217,7 +243,7 @@ void GLPeer::MakeCurrent()
 {
 	bool wasCurrent = fCurrent;
 	fCurrent = false;
-	if (fContext == nullptr || fSurface == nullptr)
+	if (fContext == nullptr || fSurface == nullptr || !fUsable)
 		return;
 	if (fResized.exchange(false) && fRebind != nullptr)
 		fContext->makeCurrent(fRebind);

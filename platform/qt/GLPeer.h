@@ -47,6 +47,7 @@ public:
 	void Attach(WindowPeer* window) override;
 	void Detach() override;
 	void SetFrame(BRect frame) override;
+	void WindowHiding() override;
 
 	// The GL lock; recursive.
 	void Lock();
@@ -65,6 +66,8 @@ public:
 	// minimized, and that the compositor is ready for the next frame.
 	void WindowOnScreen(bool onScreen);
 	void FrameDue();
+	// The surface's native window is about to go, or is back.
+	void SurfaceUsable(bool usable);
 	BGLView* View() const { return fView; }
 
 private:
@@ -125,6 +128,9 @@ private:
 	bool fPaced;         // set at attach: the compositor paces frames
 
 	std::atomic<bool> fDirect;
+	// Off from just before the surface's native window goes until it is back:
+	// the context is not made current on it meanwhile.
+	std::atomic<bool> fUsable;
 	std::atomic<bool> fResized; // the surface changed size since the last lock
 	std::atomic<int32> fWidth;  // the surface in pixels, from the view's frame
 	std::atomic<int32> fHeight;

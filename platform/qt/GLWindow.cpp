@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPlatformSurfaceEvent>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -81,6 +82,11 @@ bool GLWindow::event(QEvent* event)
 	case QEvent::Close:
 		event->ignore();
 		return true;
+	case QEvent::PlatformSurface:
+		if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+		    QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+			fPeer->SurfaceUsable(false);
+		return QWindow::event(event);
 	default:
 		return QWindow::event(event);
 	}
@@ -99,8 +105,11 @@ bool GLWindow::eventFilter(QObject* watched, QEvent* event)
 // let the first one through.
 void GLWindow::ReportOnScreen()
 {
-	fPeer->WindowOnScreen(fTop != nullptr && fTop->isExposed() &&
-	                      !(fTop->windowStates() & Qt::WindowMinimized));
+	bool onScreen =
+	    fTop != nullptr && fTop->isExposed() && !(fTop->windowStates() & Qt::WindowMinimized);
+	if (onScreen && handle() != nullptr)
+		fPeer->SurfaceUsable(true);
+	fPeer->WindowOnScreen(onScreen);
 }
 
 void GLWindow::exposeEvent(QExposeEvent*)
