@@ -274,10 +274,10 @@ void GLPeer::SwapBuffers()
 		} else {
 			KeepCopy();
 		}
-		if (AwaitFrame() && fDirect) {
-			fContext->swapBuffers(fSurface);
-			FrameSent();
-		}
+	}
+	if (AwaitFrame() && fCurrent && fDirect) {
+		fContext->swapBuffers(fSurface);
+		FrameSent();
 	}
 	Unlock();
 }
@@ -303,7 +303,8 @@ bool GLPeer::AwaitFrame()
 	show.unlock();
 
 	fDepth = 0;
-	fContext->doneCurrent();
+	if (fContext != nullptr)
+		fContext->doneCurrent();
 	for (int32 i = 0; i < depth; i++)
 		fLock.Unlock();
 	show.lock();
@@ -318,7 +319,7 @@ bool GLPeer::AwaitFrame()
 	if (!fCurrent || !sameScreen)
 		return false;
 	// Another thread drew meanwhile (a pick draws into the back buffer).
-	if (fLockings != lockings)
+	if (fLockings != lockings && fHasCopy)
 		DrawCopy();
 	return true;
 }
@@ -326,7 +327,7 @@ bool GLPeer::AwaitFrame()
 // With fShowMutex held.
 bool GLPeer::MayPresent() const
 {
-	return fOnScreen && fFrameDue;
+	return fOnScreen && fFrameDue && fUsable;
 }
 
 // With the lock held, after a swap. A paced surface takes its next frame once
