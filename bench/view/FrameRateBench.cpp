@@ -1,10 +1,14 @@
 // Frames per second of the view with 1, 8 and 31 copies of the default model
-// in a 296 x 290 view, against a bare OpenGL loop that draws the same strips
-// with the same lights and materials, one after the other in the same run.
-// The bare loop has no render thread, no passes, no locks of the view, no
-// option state and no counter: the ratio is what all of that costs. Beside
-// it, the processor time a frame takes in each (every thread of the process,
-// Mesa's workers too), which a busy machine disturbs far less than the clock.
+// in a 296 x 290 view, against a raw Xlib + GLX loop that draws the same
+// strips with the same lights and materials in a window of the same size,
+// taking turns in the same run. The raw loop has no toolkit, no kit, no render
+// thread, no passes, no locks, no option state and no counter: the ratio is
+// what all of that costs. Between the two, the same loop drawn through the
+// kit's GL view from this thread tells the kit's share from the view's.
+// Beside the ratio, the processor time a frame takes in each (every thread of
+// the process, Mesa's workers too), which a busy machine disturbs far less
+// than the clock. Without an X display (Wayland) the kit's loop is the
+// baseline.
 #include <FindDirectory.h>
 #include <GLView.h>
 #include <Window.h>
@@ -12,10 +16,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "BareScene.h"
 #include "BenchApplication.h"
 #include "CountingView.h"
 #include "Measure.h"
-#include "Tables.h"
+#include "RawGlxLoop.h"
 #include "TriangleObject.h"
 
 namespace {
@@ -28,16 +33,6 @@ constexpr bigtime_t kMeasure = 1500000;
 // machine's load meets both; the ratio is the median of the rounds' ratios.
 constexpr int kRounds = 9;
 constexpr double kTarget = 0.97;
-
-struct Rate
-{
-	long frames = 0;
-	bigtime_t time = 0;
-	bigtime_t processor = 0;
-
-	double perSecond() const { return time > 0 ? frames * 1e6 / time : 0; }
-	double processorPerFrame() const { return frames > 0 ? double(processor) / frames : 0; }
-};
 
 Rate viewRate(int copies)
 {
@@ -57,59 +52,17 @@ Rate viewRate(int copies)
 	return rate;
 }
 
-void colourLight(GLenum light, int colour)
-{
-	const GLfloat ambient[4] = {lights[colour][0][0], lights[colour][0][1], lights[colour][0][2],
-	                            1};
-	const GLfloat diffuse[4] = {lights[colour][1][0], lights[colour][1][1], lights[colour][1][2],
-	                            1};
-	const GLfloat specular[4] = {lights[colour][2][0], lights[colour][2][1], lights[colour][2][2],
-	                             1};
-	glEnable(light);
-	glLightfv(light, GL_SPECULAR, specular);
-	glLightfv(light, GL_DIFFUSE, diffuse);
-	glLightfv(light, GL_AMBIENT, ambient);
-}
-
-// The OpenGL state the view draws its frames with, set once.
-void setUpLikeTheView()
-{
-	glEnable(GL_DITHER);
-	glEnable(GL_CULL_FACE);
-	glCullFace(GL_BACK);
-	glDepthFunc(GL_LESS);
-	glEnable(GL_DEPTH_TEST);
-	glShadeModel(GL_SMOOTH);
-	const GLfloat upperCenter[4] = {0, 3, 3, 0};
-	const GLfloat lowerLeft[4] = {-3, -3, 3, 0};
-	glLightfv(GL_LIGHT0, GL_POSITION, upperCenter);
-	glLightfv(GL_LIGHT1, GL_POSITION, lowerLeft);
-	colourLight(GL_LIGHT0, 1);
-	colourLight(GL_LIGHT1, 4);
-	glFrontFace(GL_CW);
-	glEnable(GL_LIGHTING);
-	glEnable(GL_NORMALIZE);
-	glMaterialf(GL_FRONT, GL_SHININESS, 76.8);
-	glClearColor(0, 0, 0, 1);
-	glViewport(0, 0, GLsizei(kWidth) + 1, GLsizei(kHeight) + 1);
-	glMatrixMode(GL_PROJECTION);
-	glLoadIdentity();
-	glOrtho(-1, 1, -1, 1, -30, 30);
-	glMatrixMode(GL_MODELVIEW);
-	glLoadIdentity();
-}
-
-Rate bareRate(int copies)
+// The same scene through the kit's GL view, but drawn straight from this
+// thread: what the view's own work costs beside the kit's.
+Rate kitRate(int copies)
 {
 	BGLView* view = new BGLView(BRect(0, 0, kWidth, kHeight), "bare view", B_FOLLOW_ALL, 0,
 	                            BGL_RGB | BGL_DEPTH | BGL_DOUBLE);
 	BWindow* window = showInWindow(view, kWidth, kHeight);
 	view->EnableDirectMode(true);
-	std::vector<TriangleObject*> objects;
-	for (int i = 0; i < copies; i++)
-		objects.push_back(new TriangleObject(nullptr, quentlePath));
+	BareScene scene(copies, quentlePath);
 	view->LockGL();
-	setUpLikeTheView();
+	BareScene::SetUp(int(kWidth) + 1, int(kHeight) + 1);
 	view->UnlockGL();
 
 	Rate rate;
@@ -120,11 +73,7 @@ Rate bareRate(int copies)
 		if (now >= measureFrom && startProcessor < 0)
 			startProcessor = processTime();
 		view->LockGL();
-		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-		for (TriangleObject* object : objects) {
-			object->SpinIt();
-			object->Draw(false, nullptr);
-		}
+		scene.DrawFrame();
 		view->SwapBuffers();
 		view->UnlockGL();
 		if (now >= measureFrom)
@@ -132,43 +81,64 @@ Rate bareRate(int copies)
 	}
 	rate.time = kMeasure;
 	rate.processor = processTime() - startProcessor;
-	for (TriangleObject* object : objects)
-		delete object;
 	window->Lock();
 	window->Quit();
 	return rate;
 }
 
+// The median of the rounds' ratios of a to b, frames per second and
+// processor time per frame (b's over a's, so that more is better in both).
+struct Ratios
+{
+	std::vector<double> rate;
+	std::vector<double> processor;
+
+	void Add(const Rate& a, const Rate& b)
+	{
+		rate.push_back(a.perSecond() / b.perSecond());
+		processor.push_back(b.processorPerFrame() / a.processorPerFrame());
+	}
+};
+
 int bench()
 {
-	// The view's constructor fills quentlePath; the bare loop needs it first.
+	// The view's constructor fills quentlePath; the bare loops need it first.
 	char etc[1024] = "";
 	find_directory(B_SYSTEM_ETC_DIRECTORY, -1, false, etc, sizeof etc);
 	std::snprintf(quentlePath, sizeof quentlePath, "%s/quentle.data", etc);
+	const int width = int(kWidth) + 1;
+	const int height = int(kHeight) + 1;
 
-	std::printf("frame rate, %g x %g view, %d rounds of %.1f s each\n", kWidth, kHeight, kRounds,
-	            kMeasure / 1e6);
-	std::printf("%8s %10s %10s %12s %8s %16s\n", "copies", "bare fps", "view fps", "median ratio",
-	            "target", "cpu/frame ratio");
+	Rate probe;
+	const bool raw = rawGlxRate(1, quentlePath, width, height, 0, 0, &probe);
+	std::printf("frame rate, %d x %d view, %d rounds of %.1f s each; baseline: %s\n", width, height,
+	            kRounds, kMeasure / 1e6,
+	            raw ? "a raw Xlib + GLX loop" : "no X display: the kit's GL view drawn straight");
+	std::printf("%6s %9s %9s %9s %12s %8s %14s %13s\n", "copies", "raw fps", "kit fps", "view fps",
+	            "median ratio", "target", "cpu/frame rat.", "kit/raw ratio");
 	bool met = true;
 	for (int copies : {1, 8, 31}) {
-		double bare = 0;
-		double view = 0;
-		std::vector<double> ratios;
-		std::vector<double> processorRatios;
+		Rate rawSum, kitSum, viewSum;
+		Ratios viewToBase, kitToRaw;
 		for (int round = 0; round < kRounds; round++) {
-			const Rate bareRound = bareRate(copies);
+			Rate rawRound;
+			if (raw)
+				rawGlxRate(copies, quentlePath, width, height, kWarmUp, kMeasure, &rawRound);
+			const Rate kitRound = kitRate(copies);
 			const Rate viewRound = viewRate(copies);
-			bare += bareRound.perSecond() / kRounds;
-			view += viewRound.perSecond() / kRounds;
-			ratios.push_back(viewRound.perSecond() / bareRound.perSecond());
-			processorRatios.push_back(bareRound.processorPerFrame() /
-			                          viewRound.processorPerFrame());
+			rawSum.frames += rawRound.frames, rawSum.time += rawRound.time;
+			kitSum.frames += kitRound.frames, kitSum.time += kitRound.time;
+			viewSum.frames += viewRound.frames, viewSum.time += viewRound.time;
+			viewToBase.Add(viewRound, raw ? rawRound : kitRound);
+			if (raw)
+				kitToRaw.Add(kitRound, rawRound);
 		}
-		const double ratio = median(ratios);
+		const double ratio = median(viewToBase.rate);
 		met = met && ratio >= kTarget;
-		std::printf("%8d %10.1f %10.1f %12.3f %8s %16.3f\n", copies, bare, view, ratio,
-		            ratio >= kTarget ? ">= 0.97" : "MISSED", median(processorRatios));
+		std::printf("%6d %9.1f %9.1f %9.1f %12.3f %8s %14.3f %13.3f\n", copies, rawSum.perSecond(),
+		            kitSum.perSecond(), viewSum.perSecond(), ratio,
+		            ratio >= kTarget ? ">= 0.97" : "MISSED", median(viewToBase.processor),
+		            raw ? median(kitToRaw.rate) : 0.0);
 		std::fflush(stdout);
 	}
 	return met ? 0 : 1;

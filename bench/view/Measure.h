@@ -9,6 +9,17 @@
 // The processor time of the whole process so far, every thread (Mesa's
 // workers too), in microseconds.
 bigtime_t processTime();
+// Frames drawn over a time, and the processor time they took.
+struct Rate
+{
+	long frames = 0;
+	bigtime_t time = 0;
+	bigtime_t processor = 0;
+
+	double perSecond() const { return time > 0 ? frames * 1e6 / time : 0; }
+	double processorPerFrame() const { return frames > 0 ? double(processor) / frames : 0; }
+};
+
 // The middle value of the rounds' figures, which one disturbed round cannot
 // move; the upper middle one for an even count. The values must not be empty.
 double median(std::vector<double> values);

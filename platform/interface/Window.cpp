@@ -6,6 +6,7 @@
 #include <Window.h>
 
 #include "MessageQueue.h"
+#include "NativeView.h"
 #include "PulseTimer.h"
 #include "WindowPeer.h"
 
@@ -130,8 +131,10 @@ void BWindow::StartLooper()
 
 void BWindow::Hide()
 {
-	if (--fShowLevel == 0)
+	if (--fShowLevel == 0) {
+		BPrivate::NativeView::TreeHiding(fTopView);
 		fPeer->Hide();
+	}
 }
 
 bool BWindow::IsHidden() const
@@ -146,8 +149,10 @@ void BWindow::Quit()
 {
 	if (!IsLocked() && !Lock())
 		return; // gone already, or going
-	if (fShowLevel > 0)
+	if (fShowLevel > 0) {
+		BPrivate::NativeView::TreeHiding(fTopView);
 		fPeer->Hide();
+	}
 	fShowLevel = 0;
 	StopDirectAccess();
 	BLooper::Quit();

@@ -46,7 +46,9 @@ void BGLView::EnableDirectMode(bool enabled)
 }
 
 // The surface is a native child window: the desktop clips and moves it with
-// its window, so there is nothing to follow here.
+// its window, and the kit follows the window's exposure itself (a drawing
+// thread waits in SwapBuffers while the window is off screen), so there is
+// nothing to follow here.
 void BGLView::DirectConnected(direct_buffer_info*)
 {
 }
@@ -56,8 +58,11 @@ void BGLView::AttachedToWindow()
 	BView::AttachedToWindow();
 }
 
+// Before the program stops its drawing threads: none of them may be left
+// waiting for the window to show again.
 void BGLView::DetachedFromWindow()
 {
+	fPeer->StopWaiting();
 	BView::DetachedFromWindow();
 }
 

@@ -8,15 +8,18 @@
 #include "GuiThread.h"
 #include "WindowPeer.h"
 
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QWidget>
 
 #include <GLView.h>
+#include <Window.h>
 
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace BPrivate {
 
@@ -63,10 +66,12 @@ struct BlitState
 } // namespace
 
 GLPeer::GLPeer(BGLView* view, uint32 options)
-    : fView(view), fOptions(options), fDepth(0), fContext(nullptr), fSurface(nullptr),
-      fRebind(nullptr), fCopyFramebuffer(0), fCopyRenderbuffer(0), fCopyWidth(0), fCopyHeight(0),
-      fHasCopy(false), fCanCopy(-1), fGuiContainer(nullptr), fGuiFrame{0, 0, 0, 0}, fDirect(false),
-      fExposed(false), fResized(false), fWidth(0), fHeight(0)
+    : fView(view), fOptions(options), fDepth(0), fCurrent(false), fLockings(0), fContext(nullptr),
+      fSurface(nullptr), fRebind(nullptr), fCopyFramebuffer(0), fCopyRenderbuffer(0), fCopyWidth(0),
+      fCopyHeight(0), fHasCopy(false), fCanCopy(-1), fBackKeepsFrame(false), fFrameInBack(false),
+      fGuiContainer(nullptr), fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fOnScreen(false),
+      fFrameDue(true), fWaiting(false), fScreenTurns(0), fPaced(false), fDirect(false),
+      fUsable(true), fResized(false), fWidth(0), fHeight(0)
 {
 }
 
@@ -97,6 +102,7 @@ void GLPeer::Attach(WindowPeer* window)
 	GLWindow* surface = nullptr;
 	QOpenGLContext* context = nullptr;
 	QOffscreenSurface* rebind = nullptr;
+	bool paced = false;
 	GuiThread::Call([&] {
 		QRect frame(fGuiFrame[0], fGuiFrame[1], fGuiFrame[2], fGuiFrame[3]);
 		surface = new GLWindow(this, format);
@@ -106,6 +112,9 @@ void GLPeer::Attach(WindowPeer* window)
 		fGuiContainer->setGeometry(frame);
 		surface->SetContainer(fGuiContainer);
 		fGuiContainer->show();
+		surface->BecomeChild();
+		fGuiSurface = surface;
+		paced = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 		if (!needsContext)
 			return;
 		rebind = new QOffscreenSurface;
@@ -120,16 +129,29 @@ void GLPeer::Attach(WindowPeer* window)
 			context = nullptr;
 		}
 	});
+	{
+		std::lock_guard show(fShowMutex);
+		fPaced = paced;
+		fFrameDue = true;
+		fWaiting = true;
+	}
 	fLock.Lock();
 	fSurface = surface;
 	if (context != nullptr) {
 		fContext = context;
 		fRebind = rebind;
 	}
-	// The caller may hold the GL lock already; the context follows the
-	// surface at once then.
-	if (fDepth > 0)
-		MakeCurrent();
+	bool onScreen;
+	{
+		std::lock_guard show(fShowMutex);
+		onScreen = fOnScreen;
+	}
+	MakeCurrent();
+	if (context != nullptr && !paced && !onScreen && fCurrent)
+		fBackKeepsFrame = BackBufferKeepsFrames();
+	// The caller may hold the GL lock already; the context stays current then.
+	if (fDepth == 0 && fContext != nullptr)
+		fContext->doneCurrent();
 	fLock.Unlock();
 }
 
@@ -140,9 +162,10 @@ void GLPeer::Detach()
 	fSurface = nullptr;
 	Unlock();
 	GuiThread::Call([this] {
-		fExposed = false;
 		delete fGuiContainer;
 		fGuiContainer = nullptr;
+		fGuiSurface = nullptr;
+		WindowOnScreen(false);
 	});
 }
 
@@ -165,21 +188,67 @@ void GLPeer::SetFrame(BRect frame)
 	});
 }
 
+// Hiding a window destroys its Wayland surfaces (X11 only unmaps them), and
+// the GUI thread, which does it, never waits for a drawing thread: so the
+// window's thread, which may wait, takes the GL lock first, when no thread
+// is in the middle of GL work, and leaves the surface unused. The top-level
+// window's next exposure gives it back.
+void GLPeer::WindowHiding()
+{
+	bool paced;
+	{
+		std::lock_guard show(fShowMutex);
+		paced = fPaced;
+	}
+	if (!paced)
+		return;
+	Lock();
+	fUsable = false;
+	Unlock();
+}
+
+// A surface made anew owes no frame callback: the next frame is due at once.
+void GLPeer::SurfaceUsable(bool usable)
+{
+	if (!fUsable.exchange(usable) && usable)
+		FrameDue();
+}
+
 void GLPeer::Lock()
 {
 	fLock.Lock();
-	if (fDepth++ == 0)
+	if (fDepth++ == 0) {
+		fLockings++;
 		MakeCurrent();
+		KeepFrameFromOthers();
+	}
 }
 
-// With the lock held.
+// With the lock just taken. A back buffer that keeps its frame is the copy
+// of the last frame for as long as only its drawer draws; anyone else may
+// draw into it (a pick does), so the frame is kept aside first.
+void GLPeer::KeepFrameFromOthers()
+{
+	if (!fFrameInBack || fDrawer == std::this_thread::get_id())
+		return;
+	fFrameInBack = false;
+	if (fCurrent)
+		KeepCopy();
+}
+
+// With the lock held. A surface that is gone, or that the context cannot be
+// made current on, leaves fCurrent off: the kit's own GL work is skipped
+// then, and the program's GL calls go to no context, which ignores them.
 void GLPeer::MakeCurrent()
 {
-	if (fContext == nullptr || fSurface == nullptr)
+	bool wasCurrent = fCurrent;
+	fCurrent = false;
+	if (fContext == nullptr || fSurface == nullptr || !fUsable)
 		return;
 	if (fResized.exchange(false) && fRebind != nullptr)
 		fContext->makeCurrent(fRebind);
-	if (!fContext->makeCurrent(fSurface))
+	fCurrent = fContext->makeCurrent(fSurface);
+	if (!fCurrent && wasCurrent)
 		std::fprintf(stderr, "BGLView: the OpenGL context cannot be made current\n");
 }
 
@@ -197,34 +266,170 @@ void GLPeer::Unlock()
 void GLPeer::SwapBuffers()
 {
 	Lock();
-	if (fSurface != nullptr) {
-		KeepCopy();
-		if (fDirect && fExposed)
-			fContext->swapBuffers(fSurface);
+	if (fCurrent) {
+		if (fBackKeepsFrame) {
+			fFrameInBack = true;
+			fDrawer = std::this_thread::get_id();
+			fHasCopy = false;
+		} else {
+			KeepCopy();
+		}
+	}
+	if (AwaitFrame() && fCurrent && fDirect) {
+		fContext->swapBuffers(fSurface);
+		FrameSent();
 	}
 	Unlock();
+}
+
+// With the lock held. True when the frame in the back buffer may go to the
+// screen now, direct mode aside. Otherwise the caller waits here, holding
+// none of the GL lock, until it may or the view leaves; a caller that holds
+// its window's lock never waits (its window could not show meanwhile). A frame
+// drawn before the window went off or on screen is not shown: it may be
+// older than what the window has seen since (a resize), so the next frame,
+// drawn from what is current, is the first one shown.
+bool GLPeer::AwaitFrame()
+{
+	std::unique_lock show(fShowMutex);
+	if (MayPresent())
+		return true;
+	BWindow* window = fView->Window();
+	if (!fWaiting || (window != nullptr && window->IsLocked()))
+		return false;
+	const uint32 turns = fScreenTurns;
+	const uint32 lockings = fLockings;
+	const int32 depth = fDepth;
+	show.unlock();
+
+	fDepth = 0;
+	if (fContext != nullptr)
+		fContext->doneCurrent();
+	for (int32 i = 0; i < depth; i++)
+		fLock.Unlock();
+	show.lock();
+	fShowChanged.wait(show, [this] { return MayPresent() || !fWaiting; });
+	const bool sameScreen = fScreenTurns == turns && MayPresent();
+	show.unlock();
+	for (int32 i = 0; i < depth; i++)
+		fLock.Lock();
+	fDepth = depth;
+	MakeCurrent();
+
+	if (!fCurrent || !sameScreen)
+		return false;
+	// Another thread drew meanwhile (a pick draws into the back buffer).
+	if (fLockings != lockings && fHasCopy)
+		DrawCopy();
+	return true;
+}
+
+// With fShowMutex held.
+bool GLPeer::MayPresent() const
+{
+	return fOnScreen && fFrameDue && fUsable;
+}
+
+// With the lock held, after a swap. A paced surface takes its next frame once
+// the compositor asks for one: Qt turns that into an update request, and the
+// swap would otherwise wait for it with the GL lock held.
+void GLPeer::FrameSent()
+{
+	{
+		std::lock_guard show(fShowMutex);
+		if (!fPaced)
+			return;
+		fFrameDue = false;
+	}
+	GuiThread::Post([this] {
+		if (fGuiSurface != nullptr)
+			fGuiSurface->requestUpdate();
+	});
 }
 
 void GLPeer::SetDirectMode(bool enabled)
 {
+	bool wasEnabled = fDirect.exchange(enabled);
 	// Turned on, the view shows at once what was drawn while it was off.
-	if (!fDirect.exchange(enabled) && enabled)
+	if (!wasEnabled && enabled)
 		ShowLastFrame();
 }
 
+void GLPeer::StopWaiting()
+{
+	{
+		std::lock_guard show(fShowMutex);
+		fWaiting = false;
+	}
+	fShowChanged.notify_all();
+}
+
+// Never waits: a frame that may not go to the screen now is shown by the
+// next exposure.
 void GLPeer::ShowLastFrame()
 {
 	Lock();
-	if (fSurface != nullptr && fHasCopy && fDirect && fExposed) {
-		DrawCopy();
-		fContext->swapBuffers(fSurface);
+	if (fCurrent && (fHasCopy || fFrameInBack) && fDirect) {
+		bool mayPresent;
+		{
+			std::lock_guard show(fShowMutex);
+			mayPresent = MayPresent();
+		}
+		if (mayPresent) {
+			if (!fFrameInBack)
+				DrawCopy();
+			fContext->swapBuffers(fSurface);
+			FrameSent();
+		}
 	}
 	Unlock();
 }
 
-void GLPeer::SurfaceExposed(bool exposed)
+void GLPeer::WindowOnScreen(bool onScreen)
 {
-	fExposed = exposed;
+	{
+		std::lock_guard show(fShowMutex);
+		if (fOnScreen == onScreen)
+			return;
+		fOnScreen = onScreen;
+		fScreenTurns++;
+	}
+	fShowChanged.notify_all();
+}
+
+void GLPeer::FrameDue()
+{
+	{
+		std::lock_guard show(fShowMutex);
+		fFrameDue = true;
+	}
+	fShowChanged.notify_all();
+}
+
+// With the lock held and the context current, on a new context whose window
+// is not on screen yet. Whether a swap leaves the frame in the back buffer (a
+// copying swap, as Mesa's software rasterizer does on X11): two frames of
+// different colours are swapped and each read back from the back buffer.
+// Then the back buffer is the copy of the last frame, and a frame costs no
+// blit of its own. The driver does not say (its buffer age is "unknown"), so
+// it is seen. A paced compositor would show these frames: it is not asked.
+bool GLPeer::BackBufferKeepsFrames()
+{
+	GLfloat clearColor[4];
+	glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+	bool keeps = true;
+	for (GLfloat green : {1.0f, 0.0f}) {
+		glClearColor(1, green, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT);
+		fContext->swapBuffers(fSurface);
+		GLubyte pixel[4] = {};
+		glReadBuffer(GL_BACK);
+		glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+		keeps = keeps && pixel[0] == 255 && pixel[1] == GLubyte(green * 255) && pixel[2] == 0;
+	}
+	glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+	glClear(GL_COLOR_BUFFER_BIT);
+	return keeps;
 }
 
 // With the lock held and the context current.
@@ -292,10 +497,10 @@ void GLPeer::DrawCopy()
 	saved.Restore(gl);
 }
 
-// With the lock held; the context is current while a surface exists.
+// With the lock held.
 void GLPeer::DropCopy()
 {
-	if (fContext != nullptr && fSurface != nullptr && fCopyFramebuffer != 0) {
+	if (fCurrent && fCopyFramebuffer != 0) {
 		QOpenGLExtraFunctions* gl = fContext->extraFunctions();
 		gl->glDeleteFramebuffers(1, &fCopyFramebuffer);
 		gl->glDeleteRenderbuffers(1, &fCopyRenderbuffer);
@@ -305,6 +510,7 @@ void GLPeer::DropCopy()
 	fCopyWidth = 0;
 	fCopyHeight = 0;
 	fHasCopy = false;
+	fFrameInBack = false;
 }
 
 } // namespace BPrivate

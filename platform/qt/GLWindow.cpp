@@ -7,11 +7,33 @@
 
 #include <Message.h>
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPlatformSurfaceEvent>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
 
 namespace BPrivate {
 
-GLWindow::GLWindow(GLPeer* peer, const QSurfaceFormat& format) : fPeer(peer), fContainer(nullptr)
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+	xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+	    connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+	xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+	std::free(reply);
+	return atom;
+}
+
+} // namespace
+
+GLWindow::GLWindow(GLPeer* peer, const QSurfaceFormat& format)
+    : fPeer(peer), fContainer(nullptr), fTop(nullptr)
 {
 	setSurfaceType(QWindow::OpenGLSurface);
 	setFormat(format);
@@ -20,11 +42,78 @@ GLWindow::GLWindow(GLPeer* peer, const QSurfaceFormat& format) : fPeer(peer), fC
 void GLWindow::SetContainer(QWidget* container)
 {
 	fContainer = container;
+	fTop = container->window()->windowHandle();
+	if (fTop != nullptr)
+		fTop->installEventFilter(this);
+	ReportOnScreen();
+}
+
+// Qt gives every native window it makes on X11 the properties of a top-level
+// one: a close request sent to them would make Qt destroy this surface under
+// the thread drawing to it. On Wayland a subsurface has none of them.
+void GLWindow::BecomeChild()
+{
+	QPalette black = fContainer->palette();
+	black.setColor(QPalette::Window, Qt::black);
+	fContainer->setPalette(black);
+	fContainer->setAutoFillBackground(true);
+
+	auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+	if (x11 == nullptr)
+		return;
+	xcb_connection_t* connection = x11->connection();
+	xcb_window_t id = xcb_window_t(winId());
+	for (xcb_atom_t property : {Atom(connection, "WM_PROTOCOLS"), Atom(connection, "_NET_WM_NAME"),
+	                            xcb_atom_t(XCB_ATOM_WM_NAME), xcb_atom_t(XCB_ATOM_WM_ICON_NAME),
+	                            xcb_atom_t(XCB_ATOM_WM_CLASS)})
+		xcb_delete_property(connection, id, property);
+	// The server fills the window with black when it maps it, before any frame.
+	uint32_t background = 0;
+	xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXEL, &background);
+	xcb_flush(connection);
+}
+
+bool GLWindow::event(QEvent* event)
+{
+	switch (event->type()) {
+	case QEvent::UpdateRequest:
+		fPeer->FrameDue();
+		return true;
+	case QEvent::Close:
+		event->ignore();
+		return true;
+	case QEvent::PlatformSurface:
+		if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+		    QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+			fPeer->SurfaceUsable(false);
+		return QWindow::event(event);
+	default:
+		return QWindow::event(event);
+	}
+}
+
+bool GLWindow::eventFilter(QObject* watched, QEvent* event)
+{
+	if (watched == fTop &&
+	    (event->type() == QEvent::Expose || event->type() == QEvent::WindowStateChange))
+		ReportOnScreen();
+	return QWindow::eventFilter(watched, event);
+}
+
+// The view is on screen while its window is: a Wayland subsurface says it
+// is exposed only once it has shown a frame, so its own word would never
+// let the first one through.
+void GLWindow::ReportOnScreen()
+{
+	bool onScreen =
+	    fTop != nullptr && fTop->isExposed() && !(fTop->windowStates() & Qt::WindowMinimized);
+	if (onScreen && handle() != nullptr)
+		fPeer->SurfaceUsable(true);
+	fPeer->WindowOnScreen(onScreen);
 }
 
 void GLWindow::exposeEvent(QExposeEvent*)
 {
-	fPeer->SurfaceExposed(isExposed());
 	WindowWidget* owner = Owner();
 	if (!isExposed() || owner == nullptr)
 		return;

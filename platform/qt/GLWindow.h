@@ -1,7 +1,9 @@
 // GLWindow: the native OpenGL surface of a GL view, a child window inside its
-// window's widget. It reports exposure (so the view can show its last frame)
+// window's widget. It reports exposure (so the view can show its last frame),
+// whether its window is on screen, when the compositor wants the next frame,
 // and the pointer (to the window's thread, as its widget does); it never
-// draws and never touches the context.
+// draws and never touches the context. It is no window of its own to the
+// desktop: it has no title and refuses a close request.
 #ifndef _KIT_GL_WINDOW_H
 #define _KIT_GL_WINDOW_H
 
@@ -17,9 +19,16 @@ class GLWindow : public QWindow
 public:
 	GLWindow(GLPeer* peer, const QSurfaceFormat& format);
 
+	// Once the container holds it: it follows the container's window from
+	// now on.
 	void SetContainer(QWidget* container);
+	// Drops what the desktop would take for a top-level window (a title, the
+	// close protocol) and makes the view black until its first frame.
+	void BecomeChild();
 
 protected:
+	bool event(QEvent* event) override;
+	bool eventFilter(QObject* watched, QEvent* event) override;
 	void exposeEvent(QExposeEvent* event) override;
 	void mousePressEvent(QMouseEvent* event) override;
 	void mouseReleaseEvent(QMouseEvent* event) override;
@@ -29,9 +38,11 @@ protected:
 private:
 	WindowWidget* Owner() const;
 	void Forward(QMouseEvent* event);
+	void ReportOnScreen();
 
 	GLPeer* fPeer;
 	QWidget* fContainer; // the widget that holds this window in the window's widget
+	QWindow* fTop;       // the native window of the container's window
 };
 
 } // namespace BPrivate

@@ -6,6 +6,8 @@
 
 #include <Rect.h>
 
+class BView;
+
 namespace BPrivate {
 
 class WindowPeer;
@@ -23,6 +25,13 @@ public:
 	// The view's frame in its window's coordinates. Queued, unless the object
 	// must be in place before the view's hooks run.
 	virtual void SetFrame(BRect frame) = 0;
+	// The window is about to be hidden, on its own thread, which may still
+	// wait for the view's other threads: an object whose surface goes with
+	// the window (a GL surface on Wayland) stops them using it.
+	virtual void WindowHiding();
+
+	// WindowHiding for every native object in the tree of views.
+	static void TreeHiding(BView* view);
 };
 
 } // namespace BPrivate

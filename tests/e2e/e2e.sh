@@ -26,6 +26,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0
 # The processes this test started and has not waited for yet: only those
 # may still be signalled, since a waited-for id may belong to anyone now.
 xvfb_pids=()
+xvfb_options=()
 app_pids=()
 cleanup()
 {
@@ -47,12 +48,14 @@ fail()
 	exit 1
 }
 
-# start_display VAR: a new Xvfb; its display name goes into VAR.
+# start_display VAR: a new Xvfb; its display name goes into VAR. A test may
+# set xvfb_screen and xvfb_options first.
 start_display()
 {
 	local fifo=$work/displayfd.${#xvfb_pids[@]} number
 	mkfifo "$fifo"
-	Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset +extension GLX \
+	Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1600x1200x24}" -nolisten tcp -noreset +extension GLX \
+		"${xvfb_options[@]}" \
 		3>"$fifo" >/dev/null 2>&1 &
 	xvfb_pids+=($!)
 	read -r -t 30 number <"$fifo" || fail "Xvfb did not start"
@@ -80,7 +83,7 @@ wait_window()
 
 find_window()
 {
-	window=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Whorlex$' 2>/dev/null |
+	window=$(xdotool search --onlyvisible --maxdepth 1 --pid "$app_pid" --name '^Whorlex$' 2>/dev/null |
 		head -n 1) || true
 	[ -n "$window" ]
 }

@@ -1,7 +1,9 @@
 // The OpenGL view: its context usable from AttachedToWindow on, the GL lock
-// handed between threads, frames presented only in direct mode, and the last
-// frame shown again when the view is uncovered, with the program's own GL
-// state left exactly as it was.
+// handed between threads, frames presented only in direct mode, a drawing
+// thread held while its window is hidden (with the GL lock free, and let go
+// when the window quits), and the last frame shown again when the view is
+// uncovered, also after another thread drew into it unseen, with the
+// program's own GL state left exactly as it was.
 #include "DesktopTest.h"
 #include "ProbeView.h"
 #include "ProbeWindow.h"
@@ -11,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <DirectWindow.h>
+
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -146,6 +151,17 @@ struct GLState
 	}
 };
 
+// A window over the view until the view's colour is gone from the screen,
+// then gone itself.
+void coverAndUncover(Rgb shown)
+{
+	BWindow* cover = new BWindow(BRect(5, 25, 300, 315), "Cover", B_TITLED_WINDOW, 0);
+	cover->Show();
+	EXPECT_TRUE(WaitFor([&] { return ScreenShot::Take().At(150, 170) != shown; }));
+	cover->Lock();
+	cover->Quit();
+}
+
 TEST(GLViewTest, UncoveredViewShowsItsLastFrameAndKeepsTheProgramsState)
 {
 	RunWithApplication([] {
@@ -168,17 +184,135 @@ TEST(GLViewTest, UncoveredViewShowsItsLastFrameAndKeepsTheProgramsState)
 		gl.view->UnlockGL();
 
 		int drawsBefore = gl.view->draws;
-		BWindow* cover = new BWindow(BRect(5, 25, 300, 315), "Cover", B_TITLED_WINDOW, 0);
-		cover->Show();
-		ASSERT_TRUE(WaitFor([] { return ScreenShot::Take().At(150, 170) != kYellow; }));
-		cover->Lock();
-		cover->Quit();
+		coverAndUncover(kYellow);
 
 		EXPECT_EQ(WaitForColor(150, 170, kYellow), kYellow) << "the last frame, shown again";
 		EXPECT_GT(gl.view->draws, drawsBefore);
 		gl.view->LockGL();
 		EXPECT_TRUE(GLState::Read() == before) << "the program's OpenGL state changed";
 		gl.view->UnlockGL();
+	});
+}
+
+// A thread that draws frames of one colour and swaps them, without the
+// window's lock, as a render thread does, until the view leaves its window.
+// Made before the window's fixture, so that it outlives the window.
+struct Drawer
+{
+	ProbeView* view = nullptr;
+	std::atomic<bool> stop{false};
+	std::atomic<int> swaps{0};
+	std::thread thread;
+
+	void Start(ProbeView* drawn, Rgb color)
+	{
+		view = drawn;
+		view->onDetached = [this] {
+			stop = true;
+			thread.join();
+		};
+		thread = std::thread([this, color] {
+			while (!stop) {
+				view->LockGL();
+				glClearColor(color.red / 255.0f, color.green / 255.0f, color.blue / 255.0f, 1);
+				glClear(GL_COLOR_BUFFER_BIT);
+				view->SwapBuffers();
+				view->UnlockGL();
+				swaps++;
+			}
+		});
+	}
+};
+
+void hide(GLFixture& gl)
+{
+	gl.window->Lock();
+	gl.window->Hide();
+	gl.window->Unlock();
+	ASSERT_TRUE(WaitFor([&] {
+		std::vector<uint32> states = gl.log.directStates.Values();
+		return !states.empty() && (states.back() & B_DIRECT_MODE_MASK) == B_DIRECT_STOP;
+	}));
+}
+
+// The drawer's swaps come to a stop: at most the one under way goes on.
+int swapsSettle(const Drawer& drawer)
+{
+	int settled = drawer.swaps;
+	for (int i = 0; i < 40; i++) {
+		snooze(50000);
+		if (drawer.swaps == settled)
+			break;
+		settled = drawer.swaps;
+	}
+	return settled;
+}
+
+// The window on screen with the drawer drawing in it, then hidden.
+void hideWhileDrawing(GLFixture& gl, Drawer& drawer)
+{
+	gl.window->Show();
+	drawer.Start(gl.view, kGreen);
+	ASSERT_TRUE(WaitFor([&] { return drawer.swaps > 5; }));
+	hide(gl);
+}
+
+TEST(GLViewTest, HiddenWindowHoldsItsDrawingThreadWithTheGLLockFree)
+{
+	RunWithApplication([] {
+		Drawer drawer;
+		GLFixture gl;
+		hideWhileDrawing(gl, drawer);
+		const int settled = swapsSettle(drawer);
+		snooze(300000);
+		EXPECT_EQ(drawer.swaps, settled) << "frames drawn for a hidden window";
+		auto locked = std::async(std::launch::async, [&] {
+			gl.view->LockGL();
+			gl.view->UnlockGL();
+		});
+		EXPECT_EQ(locked.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+		    << "the waiting drawer holds the GL lock";
+		// A thread that holds the window's lock is never held.
+		gl.view->Paint(kBlue);
+
+		gl.window->Lock();
+		gl.window->Show();
+		gl.window->Unlock();
+		EXPECT_TRUE(WaitFor([&] { return drawer.swaps > settled + 3; }))
+		    << "shown again, the drawer goes on";
+		EXPECT_EQ(WaitForColor(150, 170, kGreen), kGreen);
+	});
+}
+
+TEST(GLViewTest, QuittingAHiddenWindowLetsItsWaitingDrawerGo)
+{
+	RunWithApplication([] {
+		Drawer drawer;
+		GLFixture gl;
+		hideWhileDrawing(gl, drawer);
+		swapsSettle(drawer);
+		// The fixture quits the window: its view's detach joins the drawer.
+	});
+}
+
+TEST(GLViewTest, UncoveredViewShowsItsLastFrameAfterAnotherThreadDrewUnseen)
+{
+	RunWithApplication([] {
+		GLFixture gl;
+		gl.window->Show();
+		ASSERT_TRUE(WaitFor([&] { return gl.log.directStates.Count() > 0; }));
+		gl.view->Paint(kYellow);
+		ASSERT_EQ(WaitForColor(150, 170, kYellow), kYellow);
+		// As a pick does: drawn into the back buffer, never shown.
+		std::thread([&] {
+			gl.view->LockGL();
+			glClearColor(0, 0, 1, 1);
+			glClear(GL_COLOR_BUFFER_BIT);
+			gl.view->UnlockGL();
+		}).join();
+
+		coverAndUncover(kYellow);
+		EXPECT_EQ(WaitForColor(150, 170, kYellow), kYellow) << "the last frame, shown again";
 	});
 }
 

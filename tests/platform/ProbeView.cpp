@@ -20,6 +20,13 @@ void ProbeView::AttachedToWindow()
 	UnlockGL();
 }
 
+void ProbeView::DetachedFromWindow()
+{
+	BGLView::DetachedFromWindow();
+	if (onDetached)
+		onDetached();
+}
+
 void ProbeView::RecordMouse(uint32 what, BPoint where, uint32 transit)
 {
 	BMessage* current = Window()->CurrentMessage();

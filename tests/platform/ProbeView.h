@@ -10,6 +10,7 @@
 #include <OS.h>
 
 #include <atomic>
+#include <functional>
 
 struct MouseCall
 {
@@ -36,6 +37,8 @@ public:
 	explicit ProbeView(BRect frame, uint32 resizingMode = B_FOLLOW_ALL);
 
 	void AttachedToWindow() override;
+	// Runs onDetached afterwards, as a program stops its drawing threads there.
+	void DetachedFromWindow() override;
 	void MouseDown(BPoint where) override;
 	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
 	void MouseUp(BPoint where) override;
@@ -54,6 +57,7 @@ public:
 	// In AttachedToWindow, before the window is shown: a context was current
 	// and kept the state set.
 	std::atomic<bool> contextInAttached{false};
+	std::function<void()> onDetached;
 
 private:
 	void RecordMouse(uint32 what, BPoint where, uint32 transit);

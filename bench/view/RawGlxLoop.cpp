@@ -1,0 +1,76 @@
+// RawGlxLoop: see RawGlxLoop.h.
+#include "RawGlxLoop.h"
+
+#include "BareScene.h"
+
+#include <OS.h>
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+// Waits until the server has mapped the window, so the first swaps reach
+// the screen as the view's do.
+void mapAndWait(Display* display, Window window)
+{
+	XSelectInput(display, window, StructureNotifyMask);
+	XMapWindow(display, window);
+	XEvent event;
+	do
+		XNextEvent(display, &event);
+	while (event.type != MapNotify || event.xmap.window != window);
+}
+
+} // namespace
+
+bool rawGlxRate(int copies, const char* modelPath, int width, int height, bigtime_t warmUp,
+                bigtime_t span, Rate* rate)
+{
+	Display* display = XOpenDisplay(nullptr);
+	if (display == nullptr)
+		return false;
+	int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE, 24, None};
+	XVisualInfo* visual = glXChooseVisual(display, DefaultScreen(display), attributes);
+	if (visual == nullptr) {
+		XCloseDisplay(display);
+		return false;
+	}
+	Window root = RootWindow(display, visual->screen);
+	XSetWindowAttributes windowAttributes{};
+	windowAttributes.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
+	windowAttributes.border_pixel = 0;
+	Window window =
+	    XCreateWindow(display, root, 40, 40, unsigned(width), unsigned(height), 0, visual->depth,
+	                  InputOutput, visual->visual, CWColormap | CWBorderPixel, &windowAttributes);
+	GLXContext context = glXCreateContext(display, visual, nullptr, True);
+	mapAndWait(display, window);
+	glXMakeCurrent(display, window, context);
+
+	{
+		BareScene scene(copies, modelPath);
+		BareScene::SetUp(width, height);
+		*rate = Rate();
+		const bigtime_t measureFrom = system_time() + warmUp;
+		const bigtime_t end = measureFrom + span;
+		bigtime_t startProcessor = -1;
+		for (bigtime_t now = system_time(); now < end; now = system_time()) {
+			if (now >= measureFrom && startProcessor < 0)
+				startProcessor = processTime();
+			scene.DrawFrame();
+			glXSwapBuffers(display, window);
+			if (now >= measureFrom)
+				rate->frames++;
+		}
+		rate->time = span;
+		rate->processor = processTime() - startProcessor;
+	}
+
+	glXMakeCurrent(display, None, nullptr);
+	glXDestroyContext(display, context);
+	XDestroyWindow(display, window);
+	XFreeColormap(display, windowAttributes.colormap);
+	XFree(visual);
+	XCloseDisplay(display);
+	return true;
+}

@@ -1,0 +1,16 @@
+// RawGlxLoop: the frame-rate benchmark's baseline, the plainest program that
+// draws the view's scene: a window and a context of its own made with Xlib
+// and GLX directly, no Qt and no kit, drawing and swapping in a straight
+// loop on the calling thread.
+#ifndef WHORLEX_BENCH_RAWGLXLOOP_H
+#define WHORLEX_BENCH_RAWGLXLOOP_H
+
+#include "Measure.h"
+
+// Draws the copies in a window of the size in pixels for the warm-up, then
+// measures for the span. False, and nothing measured, without an X display
+// with GLX.
+bool rawGlxRate(int copies, const char* modelPath, int width, int height, bigtime_t warmUp,
+                bigtime_t span, Rate* rate);
+
+#endif

@@ -1,0 +1,74 @@
+# On a Wayland compositor the main window opens titled "Whorlex" and its
+# OpenGL view shows the spinning shell and the yellow frame counter.
+# Run under scripts/with-weston.
+set -euo pipefail
+: "${WHORLEX:?WHORLEX names the program under test}"
+: "${WAYLAND_DISPLAY:?run under scripts/with-weston}"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/whorlex-e2e-wayland.XXXXXX")
+cd "$work"
+pids=()
+cleanup()
+{
+	local pid
+	for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+	wait 2>/dev/null || true
+	rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail()
+{
+	echo "FAIL: $*" >&2
+	[ -s whorlex.log ] && { echo "--- the program printed:" >&2; cat whorlex.log >&2; }
+	exit 1
+}
+
+until_true()
+{
+	local deadline=$((SECONDS + $1))
+	shift
+	until "$@"; do
+		[ "$SECONDS" -lt "$deadline" ] || return 1
+		sleep 0.2
+	done
+}
+
+# shot: the compositor's screen as a PNG, its name in $shot.
+shot_count=0
+shot()
+{
+	rm -f wayland-screenshot-*.png
+	timeout 10 weston-screenshooter >/dev/null 2>&1 || fail "weston-screenshooter failed"
+	shot=shot.$((shot_count++)).png
+	mv wayland-screenshot-*.png "$shot"
+}
+
+# count TEST: pixels of the last shot that pass the ImageMagick fx test.
+count() { convert "$shot" -fx "($1) ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:; }
+
+# What clients ask of the compositor, the window's title among it.
+weston-debug proto >protocol.log 2>&1 &
+pids+=($!)
+sleep 0.3
+
+"$WHORLEX" >whorlex.log 2>&1 &
+app_pid=$!
+pids+=("$app_pid")
+
+titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("Whorlex")' protocol.log; }
+until_true 30 titled || fail "no window titled Whorlex: $(grep -o 'set_title(.*)' protocol.log)"
+
+# The shell is lit red and blue on black; the counter is yellow. Nothing of
+# the compositor's own grey desktop and panel passes either test.
+shell='r > 0.35 && g < 0.15'
+yellow='r > 0.6 && g > 0.6 && b < 0.25'
+drawn() { shot; [ "$(count "$shell")" -gt 2000 ] && [ "$(count "$yellow")" -gt 30 ]; }
+until_true 30 drawn || fail "the view shows no shell and counter ($(count "$shell") shell pixels, $(count "$yellow") yellow)"
+first=$shot
+
+sleep 0.5
+shot
+moved=$(convert "$first" "$shot" -compose difference -composite -threshold 5% -format '%[fx:int(mean*w*h+0.5)]' info:)
+[ "$moved" -gt 500 ] || fail "the picture did not change in half a second ($moved pixels differ): the shell does not spin"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended"

@@ -1,0 +1,23 @@
+# Before its first frame the OpenGL view is black: the desktop never shows
+# through it. The display's root wears the classic weave of black and white
+# pixels, so a white pixel in the view before the shell is drawn is the
+# desktop; the screen is read from the moment the window is mapped.
+source "$(dirname "$0")/e2e.sh"
+
+: "${WATCH_FIRST_FRAME:?WATCH_FIRST_FRAME names the screen watcher}"
+xvfb_options=(-retro)
+open_display
+
+view_rows="288x240+$((content_left + 4))+$((content_top + 40))"
+for run in 1 2 3; do
+	"$WATCH_FIRST_FRAME" Whorlex "$view_rows" 30 >"$work/watch" &
+	watcher=$!
+	start_whorlex
+	status=0
+	wait "$watcher" || status=$?
+	cat "$work/watch"
+	[ "$status" -ne 2 ] || fail "run $run: the view showed no frame"
+	[ "$status" -eq 0 ] || fail "run $run: the desktop showed through the view before its first frame"
+	wait_window
+	quits_cleanly ctrl q
+done
