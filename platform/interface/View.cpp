@@ -115,6 +115,8 @@ void BView::Attach(BWindow* window)
 // its drawing there before its surface goes.
 void BView::Detach()
 {
+	if (fNative != nullptr)
+		fNative->Detaching();
 	DetachedFromWindow();
 	for (size_t i = 0; i < fChildren.size(); i++) {
 		if (fChildren[i]->fWindow != nullptr)

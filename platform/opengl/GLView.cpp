@@ -58,11 +58,8 @@ void BGLView::AttachedToWindow()
 	BView::AttachedToWindow();
 }
 
-// Before the program stops its drawing threads: none of them may be left
-// waiting for the window to show again.
 void BGLView::DetachedFromWindow()
 {
-	fPeer->StopWaiting();
 	BView::DetachedFromWindow();
 }
 

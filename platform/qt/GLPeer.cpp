@@ -355,7 +355,7 @@ void GLPeer::SetDirectMode(bool enabled)
 		ShowLastFrame();
 }
 
-void GLPeer::StopWaiting()
+void GLPeer::Detaching()
 {
 	{
 		std::lock_guard show(fShowMutex);

@@ -47,6 +47,8 @@ public:
 	void Attach(WindowPeer* window) override;
 	void Detach() override;
 	void SetFrame(BRect frame) override;
+	// The view leaves its window: no drawing thread waits from now on.
+	void Detaching() override;
 	void WindowHiding() override;
 
 	// The GL lock; recursive.
@@ -56,8 +58,6 @@ public:
 	// and the window is on screen; waits while it is not (see above).
 	void SwapBuffers();
 	void SetDirectMode(bool enabled);
-	// The view leaves its window: no drawing thread waits from now on.
-	void StopWaiting();
 	// Presents the copy of the last frame again, leaving every OpenGL state
 	// as it was.
 	void ShowLastFrame();

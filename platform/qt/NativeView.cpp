@@ -7,6 +7,10 @@ namespace BPrivate {
 
 NativeView::~NativeView() = default;
 
+void NativeView::Detaching()
+{
+}
+
 void NativeView::WindowHiding()
 {
 }

@@ -20,6 +20,10 @@ public:
 	// The view was attached: the native object goes into the window's
 	// widget. Waits for the GUI thread, so the object is usable on return.
 	virtual void Attach(WindowPeer* window) = 0;
+	// The view is about to be detached, before its hooks run: whatever waits
+	// on the native object (a drawing thread waiting for the window to show
+	// again) stops, so a hook may wait for the threads that use it.
+	virtual void Detaching();
 	// The view was detached, its hooks have run: the native object leaves.
 	virtual void Detach() = 0;
 	// The view's frame in its window's coordinates. Queued, unless the object

@@ -83,9 +83,24 @@ wait_window()
 
 find_window()
 {
-	window=$(xdotool search --onlyvisible --maxdepth 1 --pid "$app_pid" --name '^Whorlex$' 2>/dev/null |
-		head -n 1) || true
-	[ -n "$window" ]
+	local id
+	window=
+	for id in $(xdotool search --onlyvisible --pid "$app_pid" --name '^Whorlex$' 2>/dev/null); do
+		top_level "$id" && window=$id && return 0
+	done
+	return 1
+}
+
+# top_level ID: true for a window on the root itself or one a window manager
+# manages (it reparents those into frames of its own and gives them WM_STATE);
+# a native child window inside the program's window is neither.
+top_level()
+{
+	local parent root
+	parent=$(xwininfo -id "$1" -tree 2>/dev/null | awk '/Parent window id:/ { print $4 }')
+	root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+	[ -n "$parent" ] && [ "$((parent))" -eq "$((root))" ] ||
+		xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state:'
 }
 
 # window_report: what the display shows of the program, for a failure.

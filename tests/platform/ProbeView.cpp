@@ -22,9 +22,9 @@ void ProbeView::AttachedToWindow()
 
 void ProbeView::DetachedFromWindow()
 {
-	BGLView::DetachedFromWindow();
 	if (onDetached)
 		onDetached();
+	BGLView::DetachedFromWindow();
 }
 
 void ProbeView::RecordMouse(uint32 what, BPoint where, uint32 transit)

@@ -37,7 +37,8 @@ public:
 	explicit ProbeView(BRect frame, uint32 resizingMode = B_FOLLOW_ALL);
 
 	void AttachedToWindow() override;
-	// Runs onDetached afterwards, as a program stops its drawing threads there.
+	// Runs onDetached before the base class's hook, as a program stops its
+	// drawing threads there.
 	void DetachedFromWindow() override;
 	void MouseDown(BPoint where) override;
 	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
