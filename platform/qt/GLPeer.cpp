@@ -71,7 +71,7 @@ GLPeer::GLPeer(BGLView* view, uint32 options)
       fCopyHeight(0), fHasCopy(false), fCanCopy(-1), fBackKeepsFrame(false), fFrameInBack(false),
       fGuiContainer(nullptr), fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fOnScreen(false),
       fFrameDue(true), fWaiting(false), fScreenTurns(0), fPaced(false), fDirect(false),
-      fUsable(true), fResized(false), fWidth(0), fHeight(0)
+      fShowPending(false), fUsable(true), fResized(false), fWidth(0), fHeight(0)
 {
 }
 
@@ -217,6 +217,20 @@ void GLPeer::SurfaceUsable(bool usable)
 void GLPeer::Lock()
 {
 	fLock.Lock();
+	Entered();
+}
+
+bool GLPeer::TryLock()
+{
+	if (fLock.LockWithTimeout(0) != B_OK)
+		return false;
+	Entered();
+	return true;
+}
+
+// With the lock just taken.
+void GLPeer::Entered()
+{
 	if (fDepth++ == 0) {
 		fLockings++;
 		MakeCurrent();
@@ -258,9 +272,13 @@ void GLPeer::Unlock()
 		std::fprintf(stderr, "BGLView: UnlockGL from a thread that does not hold the GL lock\n");
 		return;
 	}
-	if (--fDepth == 0 && fContext != nullptr)
+	const bool last = --fDepth == 0;
+	if (last && fContext != nullptr)
 		fContext->doneCurrent();
 	fLock.Unlock();
+	// A re-show asked for while this thread held the lock was left to it.
+	if (last && fShowPending)
+		ShowLastFrame();
 }
 
 void GLPeer::SwapBuffers()
@@ -366,9 +384,15 @@ void GLPeer::Detaching()
 
 // Never waits: a frame that may not go to the screen now is shown by the
 // next exposure.
+// Never waits for the GL lock: a thread that holds it (the render thread in
+// a frame) shows the copy when it lets go, so the window thread goes on at
+// once (a quit queued behind an exposure would otherwise wait for a frame).
 void GLPeer::ShowLastFrame()
 {
-	Lock();
+	fShowPending = true;
+	if (!TryLock())
+		return;
+	fShowPending = false;
 	if (fCurrent && (fHasCopy || fFrameInBack) && fDirect) {
 		bool mayPresent;
 		{
