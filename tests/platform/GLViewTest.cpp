@@ -48,6 +48,15 @@ struct GLFixture
 		window->Lock();
 		window->Quit();
 	}
+
+	// The window on screen, its view showing one colour.
+	void ShowPainted(Rgb color)
+	{
+		window->Show();
+		ASSERT_TRUE(WaitFor([&] { return log.directStates.Count() > 0; }));
+		view->Paint(color);
+		ASSERT_EQ(WaitForColor(150, 170, color), color);
+	}
 };
 
 TEST(GLViewTest, ContextWorksInAttachedToWindowBeforeTheWindowShows)
@@ -93,10 +102,7 @@ TEST(GLViewTest, PresentsOnlyInDirectModeAndThenShowsTheLatestFrame)
 {
 	RunWithApplication([] {
 		GLFixture gl;
-		gl.window->Show();
-		ASSERT_TRUE(WaitFor([&] { return gl.log.directStates.Count() > 0; }));
-		gl.view->Paint(kGreen);
-		EXPECT_EQ(WaitForColor(150, 170, kGreen), kGreen);
+		ASSERT_NO_FATAL_FAILURE(gl.ShowPainted(kGreen));
 
 		gl.window->Lock();
 		gl.view->EnableDirectMode(false);
@@ -166,10 +172,7 @@ TEST(GLViewTest, UncoveredViewShowsItsLastFrameAndKeepsTheProgramsState)
 {
 	RunWithApplication([] {
 		GLFixture gl;
-		gl.window->Show();
-		ASSERT_TRUE(WaitFor([&] { return gl.log.directStates.Count() > 0; }));
-		gl.view->Paint(kYellow);
-		ASSERT_EQ(WaitForColor(150, 170, kYellow), kYellow);
+		ASSERT_NO_FATAL_FAILURE(gl.ShowPainted(kYellow));
 
 		gl.view->LockGL();
 		glMatrixMode(GL_PROJECTION);
@@ -200,10 +203,7 @@ TEST(GLViewTest, UncoveredViewWhileAnotherThreadHoldsTheGLLockLeavesTheReShowToI
 {
 	RunWithApplication([] {
 		GLFixture gl;
-		gl.window->Show();
-		ASSERT_TRUE(WaitFor([&] { return gl.log.directStates.Count() > 0; }));
-		gl.view->Paint(kYellow);
-		ASSERT_EQ(WaitForColor(150, 170, kYellow), kYellow);
+		ASSERT_NO_FATAL_FAILURE(gl.ShowPainted(kYellow));
 
 		std::promise<void> release;
 		std::promise<void> held;
@@ -334,10 +334,7 @@ TEST(GLViewTest, UncoveredViewShowsItsLastFrameAfterAnotherThreadDrewUnseen)
 {
 	RunWithApplication([] {
 		GLFixture gl;
-		gl.window->Show();
-		ASSERT_TRUE(WaitFor([&] { return gl.log.directStates.Count() > 0; }));
-		gl.view->Paint(kYellow);
-		ASSERT_EQ(WaitForColor(150, 170, kYellow), kYellow);
+		ASSERT_NO_FATAL_FAILURE(gl.ShowPainted(kYellow));
 		// As a pick does: drawn into the back buffer, never shown.
 		std::thread([&] {
 			gl.view->LockGL();
