@@ -81,11 +81,10 @@ TEST(Lifecycle, DetachWhileTheThreadDrawsWaitsForThePassAndEndsItThere)
 		test.window->Unlock();
 		detached = true;
 	});
-	// The detach waits as long as the pass runs; no test can prove "for
-	// ever", but a tenth of a second without returning is what we can see.
-	snooze(100000);
+	// The detach waits as long as the pass runs: once it is queued on the
+	// semaphore that the pass holds, it cannot have returned.
+	ASSERT_TRUE(Eventually([&] { return countOf(test.view->shutdownSem) == -1; }));
 	EXPECT_FALSE(detached);
-	EXPECT_EQ(countOf(test.view->shutdownSem), -1);
 	test.view->releaseFrames();
 	detacher.join();
 
