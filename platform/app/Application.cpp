@@ -236,8 +236,10 @@ void BApplication::RemoveWindow(BWindow* window)
 			                 unanswered.end());
 		}
 		fPrivate->windowsChanged.notify_all();
+		// Posted before anyone can see the window gone, so it comes ahead of
+		// the end of the event loop that seeing it may bring about.
+		GuiThread::Post([this] { QuitIfDone(); });
 	}
-	GuiThread::Post([this] { QuitIfDone(); });
 }
 
 // GUI thread. Closing the queue ends the application's thread, which then

@@ -19,6 +19,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <thread>
 
 namespace BPrivate {
@@ -148,7 +150,7 @@ void GLPeer::Attach(WindowPeer* window)
 	}
 	MakeCurrent();
 	if (context != nullptr && !paced && !onScreen && fCurrent)
-		fBackKeepsFrame = BackBufferKeepsFrames();
+		fBackKeepsFrame = SwapsKeepFrames();
 	// The caller may hold the GL lock already; the context stays current then.
 	if (fDepth == 0 && fContext != nullptr)
 		fContext->doneCurrent();
@@ -272,13 +274,13 @@ void GLPeer::Unlock()
 		std::fprintf(stderr, "BGLView: UnlockGL from a thread that does not hold the GL lock\n");
 		return;
 	}
-	const bool last = --fDepth == 0;
-	if (last && fContext != nullptr)
+	// A re-show asked for while this thread held the lock was left to it.
+	// Done before the lock goes: once it is free the view may be deleted.
+	if (fDepth == 1 && fShowPending.exchange(false))
+		PresentCopy();
+	if (--fDepth == 0 && fContext != nullptr)
 		fContext->doneCurrent();
 	fLock.Unlock();
-	// A re-show asked for while this thread held the lock was left to it.
-	if (last && fShowPending)
-		ShowLastFrame();
 }
 
 void GLPeer::SwapBuffers()
@@ -385,7 +387,7 @@ void GLPeer::Detaching()
 // Never waits: a frame that may not go to the screen now is shown by the
 // next exposure.
 // Never waits for the GL lock: a thread that holds it (the render thread in
-// a frame) shows the copy when it lets go, so the window thread goes on at
+// a frame) shows the copy before it lets go, so the window thread goes on at
 // once (a quit queued behind an exposure would otherwise wait for a frame).
 void GLPeer::ShowLastFrame()
 {
@@ -393,20 +395,26 @@ void GLPeer::ShowLastFrame()
 	if (!TryLock())
 		return;
 	fShowPending = false;
-	if (fCurrent && (fHasCopy || fFrameInBack) && fDirect) {
-		bool mayPresent;
-		{
-			std::lock_guard show(fShowMutex);
-			mayPresent = MayPresent();
-		}
-		if (mayPresent) {
-			if (!fFrameInBack)
-				DrawCopy();
-			fContext->swapBuffers(fSurface);
-			FrameSent();
-		}
-	}
+	PresentCopy();
 	Unlock();
+}
+
+// With the lock held.
+void GLPeer::PresentCopy()
+{
+	if (!fCurrent || !(fHasCopy || fFrameInBack) || !fDirect)
+		return;
+	bool mayPresent;
+	{
+		std::lock_guard show(fShowMutex);
+		mayPresent = MayPresent();
+	}
+	if (!mayPresent)
+		return;
+	if (!fFrameInBack)
+		DrawCopy();
+	fContext->swapBuffers(fSurface);
+	FrameSent();
 }
 
 void GLPeer::WindowOnScreen(bool onScreen)
@@ -428,6 +436,25 @@ void GLPeer::FrameDue()
 		fFrameDue = true;
 	}
 	fShowChanged.notify_all();
+}
+
+// With the lock held and the context current, on a new context whose window
+// is not on screen yet. The driver answers the same for every surface of a
+// kind, so it is asked once per set of options in the process.
+bool GLPeer::SwapsKeepFrames()
+{
+	static std::mutex seenMutex; // guards seen; taken after nothing else
+	static std::map<uint32, bool> seen;
+	{
+		std::lock_guard lock(seenMutex);
+		auto known = seen.find(fOptions);
+		if (known != seen.end())
+			return known->second;
+	}
+	bool keeps = BackBufferKeepsFrames();
+	std::lock_guard lock(seenMutex);
+	seen[fOptions] = keeps;
+	return keeps;
 }
 
 // With the lock held and the context current, on a new context whose window

@@ -74,8 +74,10 @@ private:
 	// The GL lock at once, or false while another thread holds it.
 	bool TryLock();
 	void Entered();
+	void PresentCopy();
 	void MakeCurrent();
 	void KeepFrameFromOthers();
+	bool SwapsKeepFrames();
 	bool BackBufferKeepsFrames();
 	bool AwaitFrame();
 	void FrameSent();
