@@ -5,6 +5,7 @@
 #include "GuiThread.h"
 #include "InputFilter.h"
 #include "SingleInstance.h"
+#include "TerminationSignal.h"
 
 #include <QApplication>
 #include <QSurfaceFormat>
@@ -69,6 +70,7 @@ AppPeer::AppPeer(const app_resources& resources, const char* signature)
 	sPopupsRefused = false;
 	fApplication = std::make_unique<QApplication>(sArgc, sArgv);
 	QGuiApplication::setQuitOnLastWindowClosed(false);
+	TerminationSignal::Install();
 	Describe(resources, signature);
 	ClaimSingleLaunch(resources, signature);
 	GuiThread::Start();
