@@ -1,11 +1,14 @@
 // HeapReport: for soak runs only. With WHORLEX_HEAP_REPORT naming a file, a
-// thread of its own writes there, once a second, the bytes the program holds
-// on the heap, so a soak can tell a leak from resident memory that the
-// allocator keeps after a free (which is most of what RSS shows). Without the
-// variable nothing starts. Linked into the program itself, so that it runs
-// before main whatever the program's code calls.
+// thread of its own writes there, once a second, the least heap in use it saw
+// in that second (read every 10 ms): the floor between frames, without the
+// renderer's temporaries of the frame in flight, which come and go by
+// megabytes. A soak tells a leak by that floor rising, where resident memory
+// would mislead (the allocator keeps what was freed). Without the variable
+// nothing starts. Linked into the program itself, so that it runs before
+// main whatever the program's code calls.
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,12 +39,16 @@ void report(const std::string& path)
 {
 	const std::string partial = path + ".partial";
 	for (;;) {
+		size_t least = heapInUse();
+		for (int i = 0; i < 100; i++) {
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+			least = std::min(least, heapInUse());
+		}
 		if (std::FILE* file = std::fopen(partial.c_str(), "w")) {
-			std::fprintf(file, "%zu\n", heapInUse());
+			std::fprintf(file, "%zu\n", least);
 			std::fclose(file);
 			std::rename(partial.c_str(), path.c_str());
 		}
-		std::this_thread::sleep_for(std::chrono::seconds(1));
 	}
 }
 
