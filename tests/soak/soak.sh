@@ -37,12 +37,26 @@ eval "$(xdotool getmouselocation --shell)"
 file_x=$X file_y=$Y
 close_menus
 
+# The copies load one by one after the keys, each adding to the heap; they
+# are all there once the heap holds still over a few seconds.
 add_copies()
 {
 	local n
 	for ((n = 1; n < copies; n++)); do
 		ctrl n
 		sleep 0.05
+	done
+	until_true 300 heap_steady || fail "the heap never held still after Ctrl+N"
+}
+
+heap_steady()
+{
+	local first now i
+	first=$(cat "$heap_file")
+	for i in 1 2 3; do
+		sleep 1.5
+		now=$(cat "$heap_file")
+		[ $((now > first ? now - first : first - now)) -le 262144 ] || return 1
 	done
 }
 
