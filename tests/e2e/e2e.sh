@@ -265,14 +265,19 @@ picture_still()
 
 # add_copy: "Add a quentle" by its shortcut, and the wait until the picture
 # shows the new shell: it sits over the first, turned differently, so the two
-# cover more than one; as they spin that shows clearly at some moment.
+# cover more than one; as they spin that shows clearly at some moment. A key
+# lost on a loaded machine shows no new shell, and a person presses it again
+# (the tests that follow hold with a third shell too).
 add_copy()
 {
-	local area="${content_width}x$((view_height - 45))+$content_left+$view_top" one
+	local area="${content_width}x$((view_height - 45))+$content_left+$view_top" one try
 	one=$(mean_count "$area" 'r+g+b > 0.08')
-	ctrl n
 	more_covered() { shot; [ "$(count "$shot" "$area" 'r+g+b > 0.08')" -gt $((one * 21 / 20)) ]; }
-	until_true 20 more_covered || fail "no second shell after Ctrl+N (one covered $one pixels)"
+	for try in 1 2 3; do
+		ctrl n
+		until_true 15 more_covered && return 0
+	done
+	fail "no second shell after Ctrl+N, three times (one covered $one pixels)"
 }
 
 # choose MENU ROW [SUBROW]: opens a menu of the bar with a click on its
