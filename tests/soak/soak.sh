@@ -15,11 +15,13 @@
 # every new combination of options and lights makes the software renderer
 # compile and keep a shader of its own. So growth is judged where the state
 # stands still: before every record the input pauses for a while (8 s, and
-# 30 s at the end) as the shells spin on, the heap is read every second, and
-# the median of the second half of those readings may not exceed that of
-# the first half by more than 5 % and 2 MB: one frame's temporaries move one
-# reading, memory lost frame by frame moves them all. What the input itself
-# loses, LeakSanitizer reports at the end.
+# 30 s at the end) as the shells spin on, the heap's floor is read every
+# second, and the least reading of the second half may not exceed the least
+# of the first half by more than 5 % and 2 MB. A reading can miss the floor
+# when a frame takes longer than a second (many copies on a slow machine):
+# the least of several seconds does not, and memory lost frame by frame
+# lifts it all the same. What the input itself loses, LeakSanitizer reports
+# at the end.
 # Usage: soak.sh BUILD_FOLDER MINUTES [COPIES]
 source "$(dirname "$0")/soak-common.sh"
 minutes=${2:?usage: $0 BUILD_FOLDER MINUTES [COPIES]}
@@ -121,8 +123,8 @@ measure_menu()
 
 heap_mb() { echo $(($(cat "$heap_file") / 1048576)); }
 
-# median of the arguments.
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# least of the arguments.
+least() { printf '%s\n' "$@" | sort -n | head -n 1; }
 
 # still_heap SECONDS: no input for that long, the heap read every second; it
 # must not grow from the first half to the second.
@@ -134,7 +136,7 @@ still_heap()
 		readings+=("$(cat "$heap_file")")
 	done
 	half=$(($1 / 2))
-	early=$(median "${readings[@]:0:half}") late=$(median "${readings[@]:half}")
+	early=$(least "${readings[@]:0:half}") late=$(least "${readings[@]:half}")
 	[ "$late" -le $((early + early / 20 + 2 * 1048576)) ] ||
 		fail "with no input the heap grew from $((early / 1048576)) MB to $((late / 1048576)) MB in $1 s"
 	still_growth=$(((late - early) / 1024))
