@@ -17,11 +17,12 @@
 # stands still: before every record the input pauses for a while (8 s, and
 # 30 s at the end) as the shells spin on, the heap's floor is read every
 # second, and the least reading of the second half may not exceed the least
-# of the first half by more than 5 % and 2 MB. A reading can miss the floor
-# when a frame takes longer than a second (many copies on a slow machine):
-# the least of several seconds does not, and memory lost frame by frame
-# lifts it all the same. What the input itself loses, LeakSanitizer reports
-# at the end.
+# of the first half by more than 10 % and 4 MB. A reading can miss the floor
+# when a frame takes longer than a second (many copies on a slow machine),
+# and the renderer bins one frame while it draws the last, so its floor
+# still moves by some 10 % at 60 copies: the least of several seconds
+# steadies it, and memory lost frame by frame lifts it all the same. What
+# the input itself loses, LeakSanitizer reports at the end.
 # Usage: soak.sh BUILD_FOLDER MINUTES [COPIES]
 source "$(dirname "$0")/soak-common.sh"
 minutes=${2:?usage: $0 BUILD_FOLDER MINUTES [COPIES]}
@@ -137,7 +138,7 @@ still_heap()
 	done
 	half=$(($1 / 2))
 	early=$(least "${readings[@]:0:half}") late=$(least "${readings[@]:half}")
-	[ "$late" -le $((early + early / 20 + 2 * 1048576)) ] ||
+	[ "$late" -le $((early + early / 10 + 4 * 1048576)) ] ||
 		fail "with no input the heap grew from $((early / 1048576)) MB to $((late / 1048576)) MB in $1 s"
 	still_growth=$(((late - early) / 1024))
 }
