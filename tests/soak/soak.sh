@@ -127,11 +127,15 @@ heap_mb() { echo $(($(cat "$heap_file") / 1048576)); }
 # least of the arguments.
 least() { printf '%s\n' "$@" | sort -n | head -n 1; }
 
-# still_heap SECONDS: no input for that long, the heap read every second; it
-# must not grow from the first half to the second.
+# still_heap SECONDS: no input for that long after the last action's frames,
+# the heap read every second; it must not grow from the first half to the
+# second.
 still_heap()
 {
 	local readings=() i half early late
+	# The last action's state shows in the frames after it: at many copies
+	# a frame takes a second or more.
+	sleep 5
 	for ((i = 0; i < $1; i++)); do
 		sleep 1
 		readings+=("$(cat "$heap_file")")
