@@ -22,7 +22,10 @@
 # floor still swings with what the spinning shells put on screen (the
 # renderer bins one frame while it draws the last; by tens of MB at 60
 # copies), and a swing passes; memory lost frame by frame does not come back
-# down. What the input itself loses, LeakSanitizer reports at the end.
+# down. That needs frames well under a second: at 60 copies on the software
+# renderer a frame takes longer, the shells turn slowly, and the floor drifts
+# by tens of MB within a pause as they do, so long runs use 20 copies. What
+# the input itself loses, LeakSanitizer reports at the end.
 # Usage: soak.sh BUILD_FOLDER MINUTES [COPIES]
 source "$(dirname "$0")/soak-common.sh"
 minutes=${2:?usage: $0 BUILD_FOLDER MINUTES [COPIES]}
