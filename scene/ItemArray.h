@@ -5,6 +5,12 @@
 // index in a model file can never reach memory the array does not own. That
 // spare element is written on a bad access, so readers of one array must take
 // turns as writers do (the view draws a mesh only under its GL lock).
+//
+// A bad index in a model is met again on every frame, so each array reports
+// a given bad index once, and at most reportLimit different ones; the first
+// bad index past that limit gets one line on standard error saying the rest
+// go unreported. An array thus prints at most 2 * reportLimit + 1 lines in its
+// whole life, however long the program draws it.
 #ifndef WHORLEX_ITEMARRAY_H
 #define WHORLEX_ITEMARRAY_H
 
@@ -54,11 +60,18 @@ public:
 		num_slots = int(wanted);
 	}
 
-	// Reports an index outside 0 .. num_items - 1 by the assertion convention
-	// and answers whether the index is valid.
+	// Different bad indices reported by the assertion convention, at most.
+	static constexpr int reportLimit = 8;
+
+	// Answers whether the index is valid; an index outside 0 .. num_items - 1
+	// is reported by the assertion convention the first time it is met.
 	bool checkIndex(int index) const
 	{
-		return WHORLEX_CHECK(index >= 0) && WHORLEX_CHECK(index < num_items);
+		if (index >= 0 && index < num_items)
+			return true;
+		if (firstReportOf(index))
+			(void)(WHORLEX_CHECK(index >= 0) && WHORLEX_CHECK(index < num_items));
+		return false;
 	}
 
 	T& operator[](int index)
@@ -90,6 +103,26 @@ private:
 		return true;
 	}
 
+	// Remembers the bad index; false when it was reported before, or when the
+	// limit is reached.
+	bool firstReportOf(int index) const
+	{
+		if (fReportedCount > reportLimit)
+			return false;
+		for (int i = 0; i < fReportedCount; i++) {
+			if (fReported[i] == index)
+				return false;
+		}
+		if (fReportedCount == reportLimit) {
+			fReportedCount++;
+			std::fprintf(stderr, "Whorlex: more bad indices into one array of the model; "
+			                     "they are not reported\n");
+			return false;
+		}
+		fReported[fReportedCount++] = index;
+		return true;
+	}
+
 	// Zeroed anew on every bad access, since a caller may have written to it
 	// through the reference it got last time.
 	T& outside() const
@@ -103,6 +136,10 @@ private:
 	int num_slots;
 	int slot_inc;
 	mutable T fOutside;
+	// The bad indices reported so far; one past reportLimit once the limit
+	// was announced. Written on a bad access, as fOutside is.
+	mutable int fReported[reportLimit];
+	mutable int fReportedCount = 0;
 };
 
 #endif

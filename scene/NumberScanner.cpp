@@ -9,6 +9,7 @@
 // plain decimal goes through std::from_chars, which rounds the same way.
 #include "NumberScanner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -21,6 +22,7 @@
 
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -87,7 +89,7 @@ constexpr uint64_t exactMantissa = uint64_t(1) << 24;
 } // namespace
 
 NumberScanner::NumberScanner(std::string_view text)
-    : fNext(text.data()), fEnd(text.data() + text.size())
+    : fTaken(text.size()), fNext(text.data()), fEnd(text.data() + text.size())
 {
 }
 
@@ -106,8 +108,15 @@ size_t NumberScanner::remaining() const
 	return size_t(fEnd - fNext) + fUnread;
 }
 
-// Moves what is left of the window to its front and reads on after it. A
-// window full of one token grows, so no token is ever cut.
+size_t NumberScanner::consumed() const
+{
+	return fTaken - size_t(fEnd - fNext);
+}
+
+// Moves what is left of the window to its front and reads on after it, with
+// one read of the descriptor: a pipe then gives what its writer has sent so
+// far, as fscanf takes it, rather than waiting for a full window. A window
+// full of one token grows, so no token is ever cut.
 void NumberScanner::refill()
 {
 	const size_t kept = fEnd - fNext;
@@ -119,28 +128,33 @@ void NumberScanner::refill()
 	} else if (kept > 0) {
 		std::memmove(fWindow.get(), fNext, kept);
 	}
-	errno = 0;
-	const size_t wanted = fCapacity - kept;
-	const size_t got = std::fread(fWindow.get() + kept, 1, wanted, fFile);
-	fUnread = fUnread > got ? fUnread - got : 0;
-	if (got < wanted) {
+	ssize_t got;
+	do
+		got = ::read(fileno(fFile), fWindow.get() + kept, fCapacity - kept);
+	while (got < 0 && errno == EINTR);
+	if (got <= 0) {
 		fAtEnd = true;
-		// A directory opens but cannot be read; the reason is in errno.
-		if (std::ferror(fFile))
-			fError = errno != 0 ? errno : EIO;
+		// A directory opens but cannot be read.
+		if (got < 0)
+			fError = errno;
+		got = 0;
 	}
+	fTaken += got;
+	fUnread = fUnread > size_t(got) ? fUnread - got : 0;
 	fNext = fWindow.get();
 	fEnd = fNext + kept + got;
 }
 
 // Skips white space, reading on as needed, until a number's first character
 // is in the window with enough after it to tell any token that fscanf would
-// refuse.
+// refuse, or with white space after it, which ends any token.
 void NumberScanner::prepare()
 {
 	for (;;) {
 		skipSpace();
 		if (fAtEnd || size_t(fEnd - fNext) >= lookahead)
+			return;
+		if (fNext < fEnd && std::find_if(fNext, fEnd, isSpace) != fEnd)
 			return;
 		refill();
 	}

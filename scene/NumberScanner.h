@@ -17,7 +17,10 @@ class NumberScanner
 public:
 	// The text must outlive the scanner.
 	explicit NumberScanner(std::string_view text);
-	// Reads the open file from where it stands; the caller closes it.
+	// Reads the open file through its descriptor, from where that stands, so
+	// nothing may have been read through the stream before; the caller
+	// closes it. A number is taken as soon as the text after it shows where
+	// it ends, so a pipe whose writer stays open is read as far as it goes.
 	explicit NumberScanner(std::FILE* file);
 
 	// Each skips white space, then reads one number. False when no number is
@@ -30,6 +33,10 @@ public:
 	// on how many numbers can still come.
 	size_t remaining() const;
 
+	// The bytes taken so far: the numbers read and the white space before
+	// them.
+	size_t consumed() const;
+
 	// The system's reason when reading the file failed, 0 otherwise.
 	int errorNumber() const { return fError; }
 
@@ -40,13 +47,14 @@ private:
 
 	// The white space of fscanf: space, tab, line feed, vertical tab, form
 	// feed and carriage return.
+	static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 	// Works on a copy of the position: a store through a char may alias the
 	// scanner's own fields, which would keep them out of registers.
 	void skipSpace()
 	{
 		const char* at = fNext;
 		const char* const end = fEnd;
-		while (at < end && (*at == ' ' || (*at >= '\t' && *at <= '\r')))
+		while (at < end && isSpace(*at))
 			at++;
 		fNext = at;
 	}
@@ -64,6 +72,8 @@ private:
 	size_t fCapacity = 0;
 	std::unique_ptr<char[]> fWindow;
 	size_t fUnread = 0;
+	// Bytes of the text, or read from the file, so far.
+	size_t fTaken = 0;
 	bool fAtEnd = true;
 	int fError = 0;
 	const char* fNext;

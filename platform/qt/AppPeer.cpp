@@ -6,6 +6,7 @@
 #include "InputFilter.h"
 #include "MnemonicStyle.h"
 #include "SingleInstance.h"
+#include "TerminationSignal.h"
 #include "WindowWidget.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ AppPeer::AppPeer(const app_resources& resources, const char* signature)
 	QGuiApplication::setQuitOnLastWindowClosed(false);
 	// The application owns its style.
 	QApplication::setStyle(new MnemonicStyle);
+	TerminationSignal::Install();
 	Describe(resources, signature);
 	ClaimSingleLaunch(resources, signature);
 	GuiThread::Start();

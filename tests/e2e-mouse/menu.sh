@@ -6,8 +6,7 @@ source "$(dirname "$0")/mouse.sh"
 
 open_display
 start_ready
-ctrl n
-sleep 0.5
+add_copy
 # The copy under the centre stops and goes right, over part of the other;
 # the point that was under the pointer goes with it. Then the other stops.
 drag 3 "$(view_centre_x)" "$(view_centre_y)" 110 0 10

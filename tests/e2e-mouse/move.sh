@@ -4,8 +4,7 @@ source "$(dirname "$0")/mouse.sh"
 
 open_display
 start_ready
-ctrl n
-sleep 0.5
+add_copy
 shell='r+g+b > 0.08'
 right_edge="30x$((view_height - 45))+$((content_left + content_width - 30))+$view_top"
 left_edge="30x$((view_height - 45))+$content_left+$view_top"

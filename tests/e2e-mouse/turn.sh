@@ -14,21 +14,18 @@ shell_near "$(view_centre_x)" "$(view_centre_y)"
 xdotool mousemove "$sx" "$sy" mousedown 1
 sleep 0.2
 xdotool mousemove $((sx + 40)) "$sy"
-sleep 0.5
-shot
-[ "$(differing "$before" "$shot" "$view_area")" -gt 200 ] || fail "the drag did not turn the shell"
-picture_still || fail "the held shell kept moving"
+turned() { shot; [ "$(differing "$before" "$shot" "$view_area")" -gt 200 ]; }
+until_true 10 turned || fail "the drag did not turn the shell"
+until_true 10 picture_still || fail "the held shell kept moving"
 # Let go, it keeps turning the way of the last step, however long ago.
 xdotool mouseup 1
-sleep 0.3
-picture_still && fail "the released shell does not spin"
+until_true 10 picture_moving || fail "the released shell does not spin"
 stop_spin
 
 # A quick drag and release up the view: the shell keeps turning.
 shell_near "$(view_centre_x)" "$(view_centre_y)"
 drag 1 "$sx" "$sy" 0 -60 6
-sleep 0.3
-picture_still && fail "the flung shell does not spin"
+until_true 10 picture_moving || fail "the flung shell does not spin"
 
 # A click stops it, for good, and the program goes idle.
 stop_spin

@@ -1,7 +1,10 @@
 # A missing or broken "quentle.data": the window still opens and answers,
-# the error line names the file, and the program quits cleanly. The program
-# is copied into a bin folder of its own, beside an etc folder with the file.
-# Usage: broken-model.sh missing|garbage|truncated
+# the error line names the file, and the program quits cleanly. A model
+# whose triangles name vertices that do not exist (one of them, or all) is
+# drawn for ten seconds and reports each bad index once: the output stays
+# within its bound however long it draws. The program is copied into a bin
+# folder of its own, beside an etc folder with the file.
+# Usage: broken-model.sh missing|garbage|truncated|bad-index|all-bad
 source "$(dirname "$0")/e2e.sh"
 
 mkdir -p "$work/install/bin" "$work/install/etc"
@@ -11,13 +14,34 @@ case $1 in
 missing) ;;
 garbage) printf 'this is not a model\n\x01\x02\x03\n' >"$model" ;;
 truncated) printf '4\n0 0 0 0 0 1\n1 0 0 0 0 1\n' >"$model" ;;
+# Cut from the generated model: the first triangle's second index, or every
+# index, moved past the last vertex.
+bad-index | all-bad)
+	awk -v all="$([ "$1" = all-bad ] && echo 1)" \
+		'NR == 1 { n = $1 } NR == n + 3 || (all && NR > n + 2) { $1 += all * n; $2 += n; $3 += all * n } 1' \
+		"$(dirname "$WHORLEX")/../etc/quentle.data" >"$model"
+	;;
 *) fail "no broken model called $1" ;;
 esac
 
 open_display
 start_whorlex "$work/install/bin/whorlex"
 wait_window
-until_true 10 grep -q "$model" "$app_log" || fail "no error line names $model"
+case $1 in
+bad-index | all-bad)
+	# The exposure itself: ten seconds of frames, every one drawing the bad
+	# strips. An array reports at most 8 different bad indices, two lines each.
+	sleep 10
+	reports=$(grep -c 'Failed assertion' "$app_log" || true)
+	expected=$([ "$1" = bad-index ] && echo 2 || echo 16)
+	if [ "$reports" -ne "$expected" ]; then
+		head -n 20 "$app_log" >"$work/head" && mv "$work/head" "$app_log"
+		fail "$reports lines of failed checks, not $expected (the first 20 follow)"
+	fi
+	[ "$(wc -l <"$app_log")" -le $((expected + 1)) ] || fail "more output than the reports and a note"
+	;;
+*) until_true 10 grep -q "$model" "$app_log" || fail "no error line names $model" ;;
+esac
 
 # Still answering: fog turns the ground grey.
 ground_grey() { shot; [ "$(pixel "$shot" $((content_left + content_width - 3)) $((content_top + 60)))" = "102 102 102" ]; }

@@ -269,6 +269,8 @@ click_stops()
 	picture_still
 }
 
+picture_moving() { ! picture_still; }
+
 picture_still()
 {
 	local before
@@ -277,6 +279,23 @@ picture_still()
 	sleep 0.3
 	shot
 	[ "$(differing "$before" "$shot" "$view_area")" -eq 0 ]
+}
+
+# add_copy: "Add a quentle" by its shortcut, and the wait until the picture
+# shows the new shell: it sits over the first, turned differently, so the two
+# cover more than one; as they spin that shows clearly at some moment. A key
+# lost on a loaded machine shows no new shell, and a person presses it again
+# (the tests that follow hold with a third shell too).
+add_copy()
+{
+	local area="${content_width}x$((view_height - 45))+$content_left+$view_top" one try
+	one=$(mean_count "$area" 'r+g+b > 0.08')
+	more_covered() { shot; [ "$(count "$shot" "$area" 'r+g+b > 0.08')" -gt $((one * 21 / 20)) ]; }
+	for try in 1 2 3; do
+		ctrl n
+		until_true 15 more_covered && return 0
+	done
+	fail "no second shell after Ctrl+N, three times (one covered $one pixels)"
 }
 
 # choose MENU ROW [SUBROW]: opens a menu of the bar with a click on its
@@ -302,7 +321,7 @@ submenu_open() { find_popup && [ "$px" -gt "$1" ]; }
 # fresh screenshot, and waits for its menu.
 open_title()
 {
-	local x dark start=-1 last=-9 centres=() bar_height=$((view_top - content_top))
+	local x dark start=-1 last=-9 centres=() bar_height=$((view_top - content_top)) try
 	shot
 	# Columns with dark label text; a gap wider than a letter's ends a title.
 	while read -r x dark; do
@@ -317,8 +336,12 @@ open_title()
 		awk -F'[,:() ]+' 'NR > 1 { print $1, ($4 > 0) }')
 	[ "$start" -ge 0 ] && centres+=($(((start + last) / 2)))
 	[ "${#centres[@]}" -gt "$1" ] || fail "the menu bar shows ${#centres[@]} titles, none numbered $1"
-	xdotool mousemove "$((content_left + centres[$1]))" "$((content_top + bar_height / 2))" click 1
-	until_true 10 find_popup || fail "title $1 of the menu bar opened no menu"
+	# A click lost on a loaded machine is clicked again, as a person would.
+	for try in 1 2 3; do
+		xdotool mousemove "$((content_left + centres[$1]))" "$((content_top + bar_height / 2))" click 1
+		until_true 5 find_popup && return 0
+	done
+	fail "title $1 of the menu bar opened no menu after three clicks: $(window_report)"
 }
 
 # menu_rows [TEST]: the rows of the menu opened last, read off a fresh
@@ -354,15 +377,20 @@ pick()
 # hover N: rests the pointer on the Nth row of the menu opened last until the
 # menu lights it, so a click cannot land on another one however slow the
 # machine. (It stays where it is while the rows are read: a submenu closes
-# when the pointer wanders off its parent.)
+# when the pointer wanders off its parent.) A move lost on a loaded machine
+# leaves the row dark; the pointer then moves along the row and comes back,
+# as a person's hand would.
 hover()
 {
-	local n=$1 top bottom
+	local n=$1 top bottom try
 	until_true 10 rows_at_least "$n" || fail "the menu at ($px, $py) shows fewer than $n rows"
 	top=${row_top[n - 1]} bottom=${row_bottom[n - 1]}
 	lit_area="$((pw - 8))x$((bottom - top + 1))+$((px + 4))+$top"
-	xdotool mousemove "$((px + pw / 2))" "$(((top + bottom) / 2))"
-	until_true 10 row_lit || fail "row $n of the menu at ($px, $py) did not light up under the pointer"
+	for try in 1 2 3; do
+		xdotool mousemove "$((px + pw / 2 + try - 1))" "$(((top + bottom) / 2))"
+		until_true 5 row_lit && break
+		[ "$try" -lt 3 ] || fail "row $n of the menu at ($px, $py) did not light up under the pointer"
+	done
 }
 
 # pick_closing N: picks the Nth row, which closes the menu. On a loaded
@@ -435,8 +463,16 @@ quits_within()
 }
 
 # quits_cleanly COMMAND...: the same, for tests whose subject is something
-# else, with room for a loaded machine.
+# else, with room for a loaded machine: a command whose key was lost is given
+# again after 3 s, as a person would, up to three times.
 quits_cleanly()
 {
-	quits_within 5000 "$@"
+	local try
+	for try in 1 2 3; do
+		# Once the window has gone, the command has nothing to act on.
+		"$@" 2>/dev/null || [ "$try" -gt 1 ] || fail "could not run: $*"
+		exits_within 3000 "$app_pid" && break
+		[ "$try" -lt 3 ] || fail "still running 9 s after: $* (three times)"
+	done
+	[ "$exit_status" -eq 0 ] || fail "exit status $exit_status after: $*"
 }

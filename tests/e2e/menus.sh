@@ -12,9 +12,7 @@ start_ready
 read_rows()
 {
 	local i top height
-	until_true 5 find_popup || fail "no menu opened"
-	sleep 0.2
-	menu_rows 'r+g+b < 1.2'
+	menu_rows 'r+g+b < 1.2' || return 1
 	rows="" shortcuts=""
 	for i in "${!row_top[@]}"; do
 		top=${row_top[i]} height=$((row_bottom[i] - row_top[i] + 1))
@@ -26,12 +24,15 @@ read_rows()
 # dark_in AREA: 1 when the area of the last screenshot holds dark ink.
 dark_in() { [ "$(count "$shot" "$1" 'r+g+b < 1.2')" -gt 5 ] && echo 1 || echo 0; }
 
+# expect_rows MENU MARKS [SHORTCUTS]: the menu that opened shows them, once
+# it has opened and drawn its rows.
 expect_rows()
 {
-	read_rows
-	[ "$rows" = "$2" ] || fail "$1: marks $rows, expected $2"
-	[ -z "${3:-}" ] || [ "$shortcuts" = "$3" ] || fail "$1: shortcuts $shortcuts, expected $3"
+	rows="(no menu)" shortcuts=""
+	until_true 10 rows_are "$2" "${3:-}" ||
+		fail "$1: marks $rows and shortcuts $shortcuts, expected $2 and ${3:-any}"
 }
+rows_are() { read_rows && [ "$rows" = "$1" ] && { [ -z "$2" ] || [ "$shortcuts" = "$2" ]; }; }
 
 # File, opened by a click, rests on no row: "Add a quentle" and "Quit", both
 # with their shortcuts, none marked.

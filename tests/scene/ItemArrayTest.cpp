@@ -2,6 +2,7 @@
 // outside it that are reported and never reach memory it does not own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -95,6 +96,43 @@ TEST(ItemArrayAccess, ReportsABadIndexAndYieldsAZeroedSpare)
 		testing::internal::GetCapturedStdout();
 		for (int n = 0; n < 3; n++)
 			EXPECT_EQ(array[n].a, n + 1) << "the real elements are untouched";
+	}
+}
+
+size_t linesIn(const std::string& text)
+{
+	return size_t(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A model's bad indices are met again on every frame: each is reported once,
+// and no more than the limit of them, however often they come back.
+TEST(ItemArrayAccess, ReportsEachBadIndexOnceAndAtMostTheLimit)
+{
+	constexpr int limit = ItemArray<Record>::reportLimit;
+	struct Case
+	{
+		int differentIndices;
+		size_t reportLines, noteLines;
+	} cases[] = {{1, 2, 0}, {limit, 2 * limit, 0}, {limit + 1, 2 * limit, 1}, {1000, 2 * limit, 1}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(testing::Message() << c.differentIndices << " different bad indices");
+		ItemArray<Record> array(3, 3);
+		for (int n = 0; n < 3; n++)
+			array.append(Record{n + 1, 1.5f});
+		testing::internal::CaptureStdout();
+		testing::internal::CaptureStderr();
+		for (int frame = 0; frame < 50; frame++) {
+			for (int i = 0; i < c.differentIndices; i++) {
+				const int index = i % 2 == 0 ? 3 + i : -1 - i;
+				EXPECT_EQ(array[index].a, 0);
+			}
+			EXPECT_EQ(array[1].a, 2);
+		}
+		const std::string out = testing::internal::GetCapturedStdout();
+		const std::string err = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(linesIn(out), c.reportLines) << out;
+		EXPECT_EQ(linesIn(err), c.noteLines) << err;
+		expectReportOf(out.substr(0, out.find('\n', out.find('\n') + 1) + 1), "index < num_items");
 	}
 }
 

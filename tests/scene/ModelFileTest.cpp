@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <functional>
@@ -11,6 +13,7 @@
 
 #include "GlFeedback.h"
 #include "GlTestContext.h"
+#include "ModelFilePipe.h"
 #include "ModelText.h"
 #include "TempFolder.h"
 #include "TriangleObject.h"
@@ -201,6 +204,23 @@ TEST_F(ModelFile, NonFiniteCoordinatesDoNotPoisonTheScale)
 		EXPECT_EQ(object.points[i].z, expected[i][2]) << "vertex " << i;
 	}
 	EXPECT_TRUE(std::isnan(object.points[2].nx)) << "normals stay as read";
+}
+
+// A model read from a FIFO whose writer sends it whole and stays open: the
+// object is made as soon as the last number has come, not when the writer
+// closes.
+TEST_F(ModelFile, AModelFromAPipeThatStaysOpenIsReadAtOnce)
+{
+	const std::string path = folder.path() + "/model.fifo";
+	ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+	// Opened for reading and writing, so that opening it to read does not
+	// wait for a writer.
+	ModelFilePipe writer(open(path.c_str(), O_RDWR), {quad});
+	const TriangleObject object(nullptr, path.c_str());
+	writer.done();
+	EXPECT_FALSE(writer.closedFirst()) << "the model was read only once the writer closed";
+	EXPECT_EQ(object.points.count(), 4);
+	EXPECT_EQ(object.strips.count(), 1);
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
+
+#include "ModelFilePipe.h"
 #include "NumberScanner.h"
 #include "TempFolder.h"
 
@@ -55,10 +58,9 @@ std::vector<Outcome> byFscanf(const std::string& text, const std::string& patter
 	return outcomes;
 }
 
-std::vector<Outcome> byScanner(const std::string& text, const std::string& pattern)
+std::vector<Outcome> readPattern(NumberScanner& scanner, const std::string& pattern)
 {
 	std::vector<Outcome> outcomes;
-	NumberScanner scanner(text);
 	for (char kind : pattern) {
 		int i = 0;
 		float f = 0;
@@ -68,6 +70,12 @@ std::vector<Outcome> byScanner(const std::string& text, const std::string& patte
 			break;
 	}
 	return outcomes;
+}
+
+std::vector<Outcome> byScanner(const std::string& text, const std::string& pattern)
+{
+	NumberScanner scanner(text);
+	return readPattern(scanner, pattern);
 }
 
 void expectSameAsFscanf(const std::string& text, const std::string& pattern)
@@ -244,13 +252,7 @@ TEST(NumberScannerFile, ReadsAcrossTheWindowsEdges)
 	std::FILE* file = std::fopen(path.c_str(), "r");
 	ASSERT_NE(file, nullptr);
 	NumberScanner scanner(file);
-	std::vector<Outcome> outcomes;
-	for (char kind : pattern) {
-		int i = 0;
-		float f = 0;
-		const bool read = kind == 'f' ? scanner.readFloat(f) : scanner.readInt(i);
-		outcomes.push_back({read, read ? (kind == 'f' ? bitsOf(f) : unsigned(i)) : 0});
-	}
+	const std::vector<Outcome> outcomes = readPattern(scanner, pattern);
 	float extra = 0;
 	EXPECT_FALSE(scanner.readFloat(extra)) << "the end of the file ends the numbers";
 	std::fclose(file);
@@ -259,6 +261,34 @@ TEST(NumberScannerFile, ReadsAcrossTheWindowsEdges)
 	ASSERT_EQ(outcomes.size(), expected.size());
 	for (size_t n = 0; n < outcomes.size(); n++)
 		ASSERT_EQ(outcomes[n], expected[n]) << "number " << n;
+}
+
+// A stream read in pieces, as a pipe gives what its writer sent so far: each
+// read of a socket of packets answers one piece. A number is taken once the
+// text after it shows where it ends, so the reads cover the whole text before
+// the writer closes, wherever the pieces' edges cut the tokens.
+TEST(NumberScannerFile, TakesEachNumberOnceItsEndIsSeen)
+{
+	const std::string text = "12 -3.25e-2\t0x1.8p3 nan -inf\n.5 +7 infinity 1e+ 9 ";
+	const std::string pattern = "dfffffdffd";
+	const std::vector<Outcome> expected = byFscanf(text, pattern);
+	for (size_t size : {1, 2, 3, 5, 8, 64}) {
+		SCOPED_TRACE(testing::Message() << "pieces of " << size);
+		std::vector<std::string> pieces;
+		for (size_t at = 0; at < text.size(); at += size)
+			pieces.push_back(text.substr(at, size));
+		int ends[2];
+		ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+		std::FILE* file = fdopen(ends[0], "r");
+		ModelFilePipe writer(ends[1], pieces);
+		NumberScanner scanner(file);
+		const std::vector<Outcome> outcomes = readPattern(scanner, pattern);
+		writer.done();
+		EXPECT_EQ(outcomes, expected);
+		EXPECT_EQ(scanner.consumed(), text.size() - 1);
+		EXPECT_FALSE(writer.closedFirst()) << "the scanner waited for the end of the stream";
+		std::fclose(file);
+	}
 }
 
 } // namespace
