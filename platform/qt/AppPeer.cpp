@@ -10,6 +10,7 @@
 #include "WindowWidget.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QSurfaceFormat>
 #include <QWidget>
@@ -185,7 +186,8 @@ QIcon AppPeer::ApplicationIcon(const QString& name)
 	QString beside = QCoreApplication::applicationDirPath() +
 	                 QStringLiteral("/../share/icons/hicolor/scalable/apps/") + name +
 	                 QStringLiteral(".svg");
-	return QIcon::fromTheme(name, QIcon(beside));
+	// A program copied elsewhere without its icon goes without one, quietly.
+	return QIcon::fromTheme(name, QFile::exists(beside) ? QIcon(beside) : QIcon());
 }
 
 void AppPeer::Run()
