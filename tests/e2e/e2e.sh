@@ -321,8 +321,12 @@ submenu_open() { find_popup && [ "$px" -gt "$1" ]; }
 # fresh screenshot, and waits for its menu.
 open_title()
 {
-	local x dark start=-1 last=-9 centres=() bar_height=$((view_top - content_top)) try
+	local x dark start=-1 last=-9 centres=() bar_height try
 	shot
+	# A caller that never waited for a frame has not found the view yet; the
+	# view is black from the start, so its top shows below the menu bar.
+	[ -n "${view_top:-}" ] || find_view_top "$shot" || fail "no OpenGL view below the menu bar"
+	bar_height=$((view_top - content_top))
 	# Columns with dark label text; a gap wider than a letter's ends a title.
 	while read -r x dark; do
 		[ "$dark" = 1 ] || continue
