@@ -7,8 +7,10 @@
 // kit's GL view from this thread tells the kit's share from the view's.
 // Beside the ratio, the processor time a frame takes in each (every thread of
 // the process, Mesa's workers too), which a busy machine disturbs far less
-// than the clock. Without an X display (Wayland) the kit's loop is the
-// baseline.
+// than the clock. The raw loop once more, letting its context go and taking
+// it back every frame as the kit must (one context, handed from thread to
+// thread), shows what that handover alone costs. Without an X display
+// (Wayland) the kit's loop is the baseline.
 #include <FindDirectory.h>
 #include <GLView.h>
 #include <Window.h>
@@ -114,16 +116,21 @@ int bench()
 	std::printf("frame rate, %d x %d view, %d rounds of %.1f s each; baseline: %s\n", width, height,
 	            kRounds, kMeasure / 1e6,
 	            raw ? "a raw Xlib + GLX loop" : "no X display: the kit's GL view drawn straight");
-	std::printf("%6s %9s %9s %9s %12s %8s %14s %13s\n", "copies", "raw fps", "kit fps", "view fps",
-	            "median ratio", "target", "cpu/frame rat.", "kit/raw ratio");
+	std::printf("%6s %9s %9s %9s %12s %8s %14s %13s %14s\n", "copies", "raw fps", "kit fps",
+	            "view fps", "median ratio", "target", "cpu/frame rat.", "kit/raw ratio",
+	            "handover/raw");
 	bool met = true;
 	for (int copies : {1, 8, 31}) {
 		Rate rawSum, kitSum, viewSum;
-		Ratios viewToBase, kitToRaw;
+		Ratios viewToBase, kitToRaw, handOverToRaw;
 		for (int round = 0; round < kRounds; round++) {
-			Rate rawRound;
-			if (raw)
+			Rate rawRound, handOverRound;
+			if (raw) {
 				rawGlxRate(copies, quentlePath, width, height, kWarmUp, kMeasure, &rawRound);
+				rawGlxRate(copies, quentlePath, width, height, kWarmUp, kMeasure, &handOverRound,
+				           true);
+				handOverToRaw.Add(handOverRound, rawRound);
+			}
 			const Rate kitRound = kitRate(copies);
 			const Rate viewRound = viewRate(copies);
 			rawSum.frames += rawRound.frames, rawSum.time += rawRound.time;
@@ -135,10 +142,10 @@ int bench()
 		}
 		const double ratio = median(viewToBase.rate);
 		met = met && ratio >= kTarget;
-		std::printf("%6d %9.1f %9.1f %9.1f %12.3f %8s %14.3f %13.3f\n", copies, rawSum.perSecond(),
-		            kitSum.perSecond(), viewSum.perSecond(), ratio,
+		std::printf("%6d %9.1f %9.1f %9.1f %12.3f %8s %14.3f %13.3f %14.3f\n", copies,
+		            rawSum.perSecond(), kitSum.perSecond(), viewSum.perSecond(), ratio,
 		            ratio >= kTarget ? ">= 0.97" : "MISSED", median(viewToBase.processor),
-		            raw ? median(kitToRaw.rate) : 0.0);
+		            raw ? median(kitToRaw.rate) : 0.0, raw ? median(handOverToRaw.rate) : 0.0);
 		std::fflush(stdout);
 	}
 	return met ? 0 : 1;

@@ -25,7 +25,7 @@ void mapAndWait(Display* display, Window window)
 } // namespace
 
 bool rawGlxRate(int copies, const char* modelPath, int width, int height, bigtime_t warmUp,
-                bigtime_t span, Rate* rate)
+                bigtime_t span, Rate* rate, bool handOver)
 {
 	Display* display = XOpenDisplay(nullptr);
 	if (display == nullptr)
@@ -57,13 +57,19 @@ bool rawGlxRate(int copies, const char* modelPath, int width, int height, bigtim
 		for (bigtime_t now = system_time(); now < end; now = system_time()) {
 			if (now >= measureFrom && startProcessor < 0)
 				startProcessor = processTime();
+			if (handOver)
+				glXMakeCurrent(display, window, context);
 			scene.DrawFrame();
 			glXSwapBuffers(display, window);
+			if (handOver)
+				glXMakeCurrent(display, None, nullptr);
 			if (now >= measureFrom)
 				rate->frames++;
 		}
 		rate->time = span;
 		rate->processor = processTime() - startProcessor;
+		if (handOver)
+			glXMakeCurrent(display, window, context);
 	}
 
 	glXMakeCurrent(display, None, nullptr);

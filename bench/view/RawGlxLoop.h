@@ -9,8 +9,10 @@
 
 // Draws the copies in a window of the size in pixels for the warm-up, then
 // measures for the span. False, and nothing measured, without an X display
-// with GLX.
+// with GLX. With handOver, the loop lets its context go after every frame and
+// takes it back before the next, as a context that several threads share
+// must be: what that alone costs.
 bool rawGlxRate(int copies, const char* modelPath, int width, int height, bigtime_t warmUp,
-                bigtime_t span, Rate* rate);
+                bigtime_t span, Rate* rate, bool handOver = false);
 
 #endif
