@@ -19,6 +19,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <thread>
 
 namespace BPrivate {
@@ -71,7 +73,7 @@ GLPeer::GLPeer(BGLView* view, uint32 options)
       fCopyHeight(0), fHasCopy(false), fCanCopy(-1), fBackKeepsFrame(false), fFrameInBack(false),
       fGuiContainer(nullptr), fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fOnScreen(false),
       fFrameDue(true), fWaiting(false), fScreenTurns(0), fPaced(false), fDirect(false),
-      fUsable(true), fResized(false), fWidth(0), fHeight(0)
+      fShowPending(false), fUsable(true), fResized(false), fWidth(0), fHeight(0)
 {
 }
 
@@ -148,7 +150,7 @@ void GLPeer::Attach(WindowPeer* window)
 	}
 	MakeCurrent();
 	if (context != nullptr && !paced && !onScreen && fCurrent)
-		fBackKeepsFrame = BackBufferKeepsFrames();
+		fBackKeepsFrame = SwapsKeepFrames();
 	// The caller may hold the GL lock already; the context stays current then.
 	if (fDepth == 0 && fContext != nullptr)
 		fContext->doneCurrent();
@@ -217,6 +219,20 @@ void GLPeer::SurfaceUsable(bool usable)
 void GLPeer::Lock()
 {
 	fLock.Lock();
+	Entered();
+}
+
+bool GLPeer::TryLock()
+{
+	if (fLock.LockWithTimeout(0) != B_OK)
+		return false;
+	Entered();
+	return true;
+}
+
+// With the lock just taken.
+void GLPeer::Entered()
+{
 	if (fDepth++ == 0) {
 		fLockings++;
 		MakeCurrent();
@@ -258,6 +274,10 @@ void GLPeer::Unlock()
 		std::fprintf(stderr, "BGLView: UnlockGL from a thread that does not hold the GL lock\n");
 		return;
 	}
+	// A re-show asked for while this thread held the lock was left to it.
+	// Done before the lock goes: once it is free the view may be deleted.
+	if (fDepth == 1 && fShowPending.exchange(false))
+		PresentCopy();
 	if (--fDepth == 0 && fContext != nullptr)
 		fContext->doneCurrent();
 	fLock.Unlock();
@@ -366,23 +386,35 @@ void GLPeer::Detaching()
 
 // Never waits: a frame that may not go to the screen now is shown by the
 // next exposure.
+// Never waits for the GL lock: a thread that holds it (the render thread in
+// a frame) shows the copy before it lets go, so the window thread goes on at
+// once (a quit queued behind an exposure would otherwise wait for a frame).
 void GLPeer::ShowLastFrame()
 {
-	Lock();
-	if (fCurrent && (fHasCopy || fFrameInBack) && fDirect) {
-		bool mayPresent;
-		{
-			std::lock_guard show(fShowMutex);
-			mayPresent = MayPresent();
-		}
-		if (mayPresent) {
-			if (!fFrameInBack)
-				DrawCopy();
-			fContext->swapBuffers(fSurface);
-			FrameSent();
-		}
-	}
+	fShowPending = true;
+	if (!TryLock())
+		return;
+	fShowPending = false;
+	PresentCopy();
 	Unlock();
+}
+
+// With the lock held.
+void GLPeer::PresentCopy()
+{
+	if (!fCurrent || !(fHasCopy || fFrameInBack) || !fDirect)
+		return;
+	bool mayPresent;
+	{
+		std::lock_guard show(fShowMutex);
+		mayPresent = MayPresent();
+	}
+	if (!mayPresent)
+		return;
+	if (!fFrameInBack)
+		DrawCopy();
+	fContext->swapBuffers(fSurface);
+	FrameSent();
 }
 
 void GLPeer::WindowOnScreen(bool onScreen)
@@ -404,6 +436,25 @@ void GLPeer::FrameDue()
 		fFrameDue = true;
 	}
 	fShowChanged.notify_all();
+}
+
+// With the lock held and the context current, on a new context whose window
+// is not on screen yet. The driver answers the same for every surface of a
+// kind, so it is asked once per set of options in the process.
+bool GLPeer::SwapsKeepFrames()
+{
+	static std::mutex seenMutex; // guards seen; taken after nothing else
+	static std::map<uint32, bool> seen;
+	{
+		std::lock_guard lock(seenMutex);
+		auto known = seen.find(fOptions);
+		if (known != seen.end())
+			return known->second;
+	}
+	bool keeps = BackBufferKeepsFrames();
+	std::lock_guard lock(seenMutex);
+	seen[fOptions] = keeps;
+	return keeps;
 }
 
 // With the lock held and the context current, on a new context whose window

@@ -59,7 +59,7 @@ public:
 	void SwapBuffers();
 	void SetDirectMode(bool enabled);
 	// Presents the copy of the last frame again, leaving every OpenGL state
-	// as it was.
+	// as it was; now, or when the thread that holds the GL lock lets go.
 	void ShowLastFrame();
 
 	// GUI thread, from the surface: whether its window is exposed and not
@@ -71,8 +71,13 @@ public:
 	BGLView* View() const { return fView; }
 
 private:
+	// The GL lock at once, or false while another thread holds it.
+	bool TryLock();
+	void Entered();
+	void PresentCopy();
 	void MakeCurrent();
 	void KeepFrameFromOthers();
+	bool SwapsKeepFrames();
 	bool BackBufferKeepsFrames();
 	bool AwaitFrame();
 	void FrameSent();
@@ -128,6 +133,8 @@ private:
 	bool fPaced;         // set at attach: the compositor paces frames
 
 	std::atomic<bool> fDirect;
+	// A re-show left to the holder of the GL lock (ShowLastFrame).
+	std::atomic<bool> fShowPending;
 	// Off from just before the surface's native window goes until it is back:
 	// the context is not made current on it meanwhile.
 	std::atomic<bool> fUsable;

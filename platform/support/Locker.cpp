@@ -3,6 +3,8 @@
 // refused.
 #include <Locker.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 BLocker::BLocker()
@@ -28,21 +30,47 @@ BLocker::~BLocker()
 
 bool BLocker::Lock()
 {
-	const std::thread::id self = std::this_thread::get_id();
 	std::unique_lock lock(fMutex);
+	return Acquire(lock, false, 0) == B_OK;
+}
+
+status_t BLocker::LockWithTimeout(bigtime_t timeout)
+{
+	std::unique_lock lock(fMutex);
+	return Acquire(lock, true, timeout);
+}
+
+// With fMutex held.
+status_t BLocker::Acquire(std::unique_lock<std::mutex>& lock, bool timed, bigtime_t timeout)
+{
+	const std::thread::id self = std::this_thread::get_id();
 	if (fOwner.load(std::memory_order_relaxed) != self) {
+		if (fDeleted)
+			return B_BAD_VALUE;
+		const bool free = fServing == fNextTicket;
+		if (timed && timeout <= 0 && !free)
+			return B_TIMED_OUT;
 		const uint64_t ticket = fNextTicket++;
 		fWaiters++;
-		fHandedOver.wait(lock, [&] { return fServing == ticket || fDeleted; });
+		auto served = [&] { return fServing == ticket || fDeleted; };
+		bool got = true;
+		if (!timed)
+			fHandedOver.wait(lock, served);
+		else
+			got = fHandedOver.wait_for(lock, std::chrono::microseconds(timeout), served);
 		fWaiters--;
 		if (fDeleted) {
 			fHandedOver.notify_all();
-			return false;
+			return B_BAD_VALUE;
+		}
+		if (!got) {
+			fAbandoned.push_back(ticket);
+			return B_TIMED_OUT;
 		}
 		fOwner.store(self, std::memory_order_relaxed);
 	}
 	fCount.fetch_add(1, std::memory_order_relaxed);
-	return true;
+	return B_OK;
 }
 
 void BLocker::Unlock()
@@ -56,11 +84,24 @@ void BLocker::Unlock()
 	if (fCount.fetch_sub(1, std::memory_order_relaxed) > 1)
 		return;
 	fOwner.store(std::thread::id(), std::memory_order_relaxed);
-	fServing++;
+	ServeNext();
 	// Every waiter checks whether its ticket is served now; there are few.
 	// They are woken before fMutex is let go: the next holder may delete the
 	// lock at once.
 	fHandedOver.notify_all();
+}
+
+// With fMutex held: the next ticket whose waiter is still there.
+void BLocker::ServeNext()
+{
+	fServing++;
+	for (;;) {
+		auto abandoned = std::find(fAbandoned.begin(), fAbandoned.end(), fServing);
+		if (abandoned == fAbandoned.end())
+			return;
+		fAbandoned.erase(abandoned);
+		fServing++;
+	}
 }
 
 bool BLocker::IsLocked() const

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class BLocker
 {
@@ -24,6 +25,10 @@ public:
 
 	// False when the lock is deleted while the caller waits.
 	bool Lock();
+	// Lock, waiting at most timeout microseconds (0: only if it is free or
+	// the caller holds it): B_OK, B_TIMED_OUT, or B_BAD_VALUE when the lock
+	// is deleted.
+	status_t LockWithTimeout(bigtime_t timeout);
 	// Only the holder may unlock; from any other thread it does nothing but
 	// print a diagnostic.
 	void Unlock();
@@ -34,6 +39,8 @@ public:
 
 private:
 	BLocker(const BLocker&) = delete;
+	status_t Acquire(std::unique_lock<std::mutex>& lock, bool timed, bigtime_t timeout);
+	void ServeNext();
 	BLocker& operator=(const BLocker&) = delete;
 
 	// Guards the tickets, the hand-over, fDeleted and fWaiters; held only
@@ -43,8 +50,11 @@ private:
 	bool fDeleted;
 	int32 fWaiters;
 	// Each waiter draws the next ticket; the lock belongs to the ticket served.
+	// A waiter that gave up leaves its ticket among the abandoned ones, which
+	// the hand-over skips.
 	uint64_t fNextTicket;
 	uint64_t fServing;
+	std::vector<uint64_t> fAbandoned;
 	// The holder and its holds: written under fMutex, read by anyone without
 	// it (IsLocked, CountLocks).
 	std::atomic<std::thread::id> fOwner;

@@ -134,4 +134,58 @@ TEST(Locker, DeletingItWakesEveryWaiterWithAFailedLock)
 	EXPECT_EQ(refused, kWaiters);
 }
 
+// A bounded wait: at once when the lock is free or the caller's, a timeout
+// when another thread keeps it, the lock when it comes in time; a waiter that
+// gave up never keeps the lock from the waiters after it.
+TEST(Locker, LockWithTimeoutWaitsNoLongerThanItWasGiven)
+{
+	BLocker locker("bounded");
+	ASSERT_EQ(locker.LockWithTimeout(0), B_OK);
+	EXPECT_EQ(locker.LockWithTimeout(0), B_OK) << "the holder takes it again";
+	EXPECT_EQ(locker.CountLocks(), 2);
+
+	struct Case
+	{
+		bigtime_t timeout;
+		status_t expected;
+	};
+	for (Case c : {Case{0, B_TIMED_OUT}, Case{50000, B_TIMED_OUT}}) {
+		status_t result = B_ERROR;
+		std::thread([&] { result = locker.LockWithTimeout(c.timeout); }).join();
+		EXPECT_EQ(result, c.expected) << "timeout " << c.timeout;
+	}
+
+	// After the waiters above gave up, one that waits for good gets it.
+	std::atomic<bool> got = false;
+	bool asleep = false;
+	std::thread waiter = startUntilAsleep(
+	    [&] {
+		    got = locker.Lock();
+		    locker.Unlock();
+	    },
+	    &asleep);
+	ASSERT_TRUE(asleep) << "the waiter never blocked in Lock";
+	locker.Unlock();
+	locker.Unlock();
+	waiter.join();
+	EXPECT_TRUE(got);
+
+	// Let go while another waits with time to spare: it gets it.
+	ASSERT_TRUE(locker.Lock());
+	status_t late = B_ERROR;
+	std::thread patient = startUntilAsleep(
+	    [&] {
+		    late = locker.LockWithTimeout(10000000);
+		    if (late == B_OK)
+			    locker.Unlock();
+	    },
+	    &asleep);
+	ASSERT_TRUE(asleep) << "the patient waiter never blocked";
+	locker.Unlock();
+	patient.join();
+	EXPECT_EQ(late, B_OK);
+	EXPECT_EQ(locker.LockWithTimeout(0), B_OK) << "the lock is free again";
+	locker.Unlock();
+}
+
 } // namespace

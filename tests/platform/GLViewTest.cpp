@@ -197,6 +197,38 @@ TEST(GLViewTest, UncoveredViewShowsItsLastFrameAndKeepsTheProgramsState)
 	});
 }
 
+// The window's thread never waits for another thread's frame to show the
+// last one again: the thread that holds the GL lock shows it when it lets go.
+TEST(GLViewTest, UncoveredViewWhileAnotherThreadHoldsTheGLLockLeavesTheReShowToIt)
+{
+	RunWithApplication([] {
+		GLFixture gl;
+		ASSERT_NO_FATAL_FAILURE(gl.ShowPainted(kYellow));
+
+		std::promise<void> release;
+		std::promise<void> held;
+		std::thread holder([&] {
+			gl.view->LockGL();
+			held.set_value();
+			release.get_future().wait();
+			gl.view->UnlockGL();
+		});
+		held.get_future().wait();
+		int drawsBefore = gl.view->draws;
+		coverAndUncover(kYellow);
+		EXPECT_TRUE(WaitFor([&] { return gl.view->draws > drawsBefore; }));
+		auto windowFree = std::async(std::launch::async, [&] {
+			gl.window->Lock();
+			gl.window->Unlock();
+		});
+		EXPECT_EQ(windowFree.wait_for(std::chrono::seconds(3)), std::future_status::ready)
+		    << "the window's thread waits for the GL lock to show the last frame";
+		release.set_value();
+		holder.join();
+		EXPECT_EQ(WaitForColor(150, 170, kYellow), kYellow) << "the last frame, shown again";
+	});
+}
+
 // A thread that draws frames of one colour and swaps them, without the
 // window's lock, as a render thread does, until the view leaves its window.
 // Made before the window's fixture, so that it outlives the window.
