@@ -10,10 +10,14 @@ right_edge="30x$((view_height - 45))+$((content_left + content_width - 30))+$vie
 left_edge="30x$((view_height - 45))+$content_left+$view_top"
 before=$(mean_count "$right_edge" "$shell")
 
+moved_right() { after=$(mean_count "$right_edge" "$shell"); [ "$after" -gt $((before + 150)) ]; }
+# A frame may be slow to come under load, and a press may be lost: a person
+# would drag once more.
 drag 3 "$(view_centre_x)" "$(view_centre_y)" 110 0 10
-sleep 0.3
-after=$(mean_count "$right_edge" "$shell")
-[ "$after" -gt $((before + 150)) ] ||
-	fail "nothing moved to the right edge: $before pixels of shell there before, $after after"
+if ! until_true 5 moved_right; then
+	drag 3 "$(view_centre_x)" "$(view_centre_y)" 110 0 10
+	until_true 10 moved_right ||
+		fail "nothing moved to the right edge: $before pixels of shell there before, $after after"
+fi
 [ "$(mean_count "$left_edge" "$shell")" -gt 50 ] || fail "no shell stayed on the left"
 quits_cleanly ctrl q

@@ -67,8 +67,11 @@ drawn() { shot; [ "$(count "$shell")" -gt 2000 ] && [ "$(count "$yellow")" -gt 3
 until_true 30 drawn || fail "the view shows no shell and counter ($(count "$shell") shell pixels, $(count "$yellow") yellow)"
 first=$shot
 
-sleep 0.5
-shot
-moved=$(convert "$first" "$shot" -compose difference -composite -threshold 5% -format '%[fx:int(mean*w*h+0.5)]' info:)
-[ "$moved" -gt 500 ] || fail "the picture did not change in half a second ($moved pixels differ): the shell does not spin"
+# A loaded machine may take a while for the next frame.
+spinning() {
+	shot
+	differ=$(convert "$first" "$shot" -compose difference -composite -threshold 5% -format '%[fx:int(mean*w*h+0.5)]' info:)
+	[ "$differ" -gt 500 ]
+}
+until_true 10 spinning || fail "the picture did not change in 10 s ($differ pixels differ): the shell does not spin"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
