@@ -28,8 +28,9 @@ public:
 		BMessage message(kRun);
 		window->PostMessage(&message, this);
 		// The function may still run later, on a stack that is gone by then:
-		// the program cannot go on.
-		if (acquire_sem_etc(fDone, 1, B_RELATIVE_TIMEOUT, 10'000'000) != B_OK) {
+		// the program cannot go on. The deadline only catches a hang: a
+		// function of 1,500 picks took over 10 s on a loaded two-core machine.
+		if (acquire_sem_etc(fDone, 1, B_RELATIVE_TIMEOUT, 300'000'000) != B_OK) {
 			std::fprintf(stderr, "the window thread did not run a test's function\n");
 			std::abort();
 		}

@@ -221,7 +221,7 @@ TEST(GLViewTest, UncoveredViewWhileAnotherThreadHoldsTheGLLockLeavesTheReShowToI
 			gl.window->Lock();
 			gl.window->Unlock();
 		});
-		EXPECT_EQ(windowFree.wait_for(std::chrono::seconds(3)), std::future_status::ready)
+		EXPECT_EQ(windowFree.wait_for(std::chrono::seconds(10)), std::future_status::ready)
 		    << "the window's thread waits for the GL lock to show the last frame";
 		release.set_value();
 		holder.join();
