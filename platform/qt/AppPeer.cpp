@@ -2,6 +2,7 @@
 // set before the QApplication exists; the rest follows it.
 #include "AppPeer.h"
 
+#include "DeferredIcon.h"
 #include "GuiThread.h"
 #include "InputFilter.h"
 #include "MnemonicStyle.h"
@@ -10,8 +11,6 @@
 #include "WindowWidget.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QIcon>
 #include <QSurfaceFormat>
 #include <QWidget>
 
@@ -80,7 +79,8 @@ AppPeer::AppPeer(const app_resources& resources, const char* signature)
 	Describe(resources, signature);
 	ClaimSingleLaunch(resources, signature);
 	GuiThread::Start();
-	PostIcon(resources);
+	if (resources.iconName != nullptr)
+		fIcon = std::make_unique<DeferredIcon>(QString::fromUtf8(resources.iconName));
 	fInputFilter = std::make_unique<InputFilter>();
 	fApplication->installEventFilter(fInputFilter.get());
 }
@@ -90,6 +90,7 @@ AppPeer::~AppPeer()
 	fApplication->removeEventFilter(fInputFilter.get());
 	fInputFilter.reset();
 	fSingleInstance.reset();
+	fIcon.reset();
 	GuiThread::Stop();
 	KeepDriversLoaded();
 	fApplication.reset();
@@ -163,31 +164,6 @@ void AppPeer::Describe(const app_resources& resources, const char* signature)
 	QCoreApplication::setApplicationVersion(
 	    QString("%1.%2.%3").arg(version.major).arg(version.middle).arg(version.minor));
 	QGuiApplication::setDesktopFileName(QString::fromStdString(DesktopId(signature)));
-}
-
-// Finding the icon in the theme and drawing it at the sizes the desktop asks
-// for takes 10 to 20 ms: queued, it runs once the event loop starts, before
-// the first window is shown, while the render thread draws its first frame,
-// rather than before any window or view is made.
-void AppPeer::PostIcon(const app_resources& resources)
-{
-	if (resources.iconName == nullptr)
-		return;
-	GuiThread::Post([name = QString::fromUtf8(resources.iconName)] {
-		QGuiApplication::setWindowIcon(ApplicationIcon(name));
-	});
-}
-
-// The desktop's icon theme knows an installed program's icon; a program run
-// from its build tree, or installed where the theme does not look, has it in
-// the same place under its own prefix.
-QIcon AppPeer::ApplicationIcon(const QString& name)
-{
-	QString beside = QCoreApplication::applicationDirPath() +
-	                 QStringLiteral("/../share/icons/hicolor/scalable/apps/") + name +
-	                 QStringLiteral(".svg");
-	// A program copied elsewhere without its icon goes without one, quietly.
-	return QIcon::fromTheme(name, QFile::exists(beside) ? QIcon(beside) : QIcon());
 }
 
 void AppPeer::Run()

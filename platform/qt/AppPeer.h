@@ -9,11 +9,10 @@
 #include <memory>
 
 class QApplication;
-class QIcon;
-class QString;
 
 namespace BPrivate {
 
+class DeferredIcon;
 class InputFilter;
 class SingleInstance;
 
@@ -39,14 +38,13 @@ public:
 private:
 	static void PrepareEnvironment();
 	static void KeepDriversLoaded();
-	static void PostIcon(const app_resources& resources);
-	static QIcon ApplicationIcon(const QString& name);
 	void Describe(const app_resources& resources, const char* signature);
 	void ClaimSingleLaunch(const app_resources& resources, const char* signature);
 
 	std::unique_ptr<QApplication> fApplication;
 	std::unique_ptr<InputFilter> fInputFilter;
 	std::unique_ptr<SingleInstance> fSingleInstance;
+	std::unique_ptr<DeferredIcon> fIcon;
 };
 
 } // namespace BPrivate
