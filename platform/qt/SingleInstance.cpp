@@ -76,7 +76,8 @@ enum class RunningCopy { None, Raised, Leaving };
 
 // Asks the copy listening at path, if any, to bring its windows back. A copy
 // that took the request but gives no answer in time counts as raised: it is
-// alive, only busy.
+// alive, only busy. One that hangs up without an answer is leaving: its event
+// loop had ended, and its name goes with it.
 RunningCopy askRunningCopy(const QString& path)
 {
 	QLocalSocket socket;
@@ -88,7 +89,10 @@ RunningCopy askRunningCopy(const QString& path)
 	socket.waitForBytesWritten(kWriteTimeoutMs);
 	while (!socket.canReadLine() && socket.waitForReadyRead(kAnswerTimeoutMs)) {
 	}
-	bool leaving = socket.canReadLine() && socket.readLine().chopped(1) == kLeavingAnswer;
+	if (!socket.canReadLine())
+		return socket.state() == QLocalSocket::UnconnectedState ? RunningCopy::Leaving
+		                                                        : RunningCopy::Raised;
+	bool leaving = socket.readLine().chopped(1) == kLeavingAnswer;
 	socket.disconnectFromServer();
 	return leaving ? RunningCopy::Leaving : RunningCopy::Raised;
 }

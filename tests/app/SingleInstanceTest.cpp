@@ -15,6 +15,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -100,6 +101,29 @@ void leaveStaleSocket(const std::string& path)
 	struct stat status;
 	ASSERT_EQ(stat(path.c_str(), &status), 0);
 	ASSERT_TRUE(S_ISSOCK(status.st_mode));
+}
+
+// What a copy whose event loop has just ended does with a request: its
+// server takes the connection, but nobody answers; it hangs up when the
+// server goes, and the socket file goes with it. Listens before it returns.
+std::thread hangUpOnce(const std::string& path)
+{
+	int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+	EXPECT_GE(listener, 0);
+	sockaddr_un address = {};
+	address.sun_family = AF_UNIX;
+	std::memcpy(address.sun_path, path.c_str(), std::min(path.size(), sizeof(address.sun_path) - 1));
+	EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+	EXPECT_EQ(listen(listener, 1), 0);
+	return std::thread([listener, path] {
+		int connection = accept(listener, nullptr, nullptr);
+		char request[64];
+		if (connection >= 0)
+			(void)read(connection, request, sizeof request);
+		close(connection);
+		unlink(path.c_str());
+		close(listener);
+	});
 }
 
 using SingleInstanceClaim = ClaimEnvironment;
@@ -266,6 +290,16 @@ TEST_F(SingleInstanceClaim, LaunchDuringTheFirstCopysQuitRunsOnceTheFirstHasGone
 	first.reset();
 	later.join();
 	EXPECT_EQ(claimed, 1);
+}
+
+// Hung up on without an answer, a later copy takes it that the first one is
+// leaving, not that it raised its windows: it runs once the name is free.
+TEST_F(SingleInstanceClaim, CopyThatHangsUpWithoutAnAnswerIsLeaving)
+{
+	std::thread first = hangUpOnce(SingleInstance::NameFor(kSignature));
+	SingleInstance later(nullptr);
+	EXPECT_TRUE(later.Claim(kSignature));
+	first.join();
 }
 
 } // namespace
