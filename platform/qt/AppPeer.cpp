@@ -8,6 +8,7 @@
 #include "MnemonicStyle.h"
 #include "SingleInstance.h"
 #include "TerminationSignal.h"
+#include "WarmUp.h"
 #include "WindowWidget.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -77,6 +79,7 @@ AppPeer::AppPeer(const app_resources& resources, const char* signature)
 	QApplication::setStyle(new MnemonicStyle);
 	TerminationSignal::Install();
 	Describe(resources, signature);
+	fWarmUp = std::make_unique<WarmUp>();
 	ClaimSingleLaunch(resources, signature);
 	GuiThread::Start();
 	if (resources.iconName != nullptr)
@@ -92,6 +95,7 @@ AppPeer::~AppPeer()
 	fSingleInstance.reset();
 	fIcon.reset();
 	GuiThread::Stop();
+	fWarmUp.reset();
 	KeepDriversLoaded();
 	fApplication.reset();
 }
@@ -99,18 +103,23 @@ AppPeer::~AppPeer()
 // Closing the display unloads the OpenGL driver, whose one-time allocations
 // then lose their last pointer: the leak checker reports them, and the next
 // application in the process loads the driver all over again. The drivers
-// loaded now stay until the process ends.
+// loaded now stay until the process ends. They are named while the loader's
+// list is walked and pinned after it: a dlopen inside the walk takes the
+// loader's locks in the opposite order to a dlopen on another thread.
 void AppPeer::KeepDriversLoaded()
 {
+	std::vector<std::string> drivers;
 	dl_iterate_phdr(
-	    [](dl_phdr_info* info, size_t, void*) {
+	    [](dl_phdr_info* info, size_t, void* found) {
 		    const char* name = info->dlpi_name;
 		    size_t length = name != nullptr ? std::strlen(name) : 0;
 		    if (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0)
-			    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+			    static_cast<std::vector<std::string>*>(found)->push_back(name);
 		    return 0;
 	    },
-	    nullptr);
+	    &drivers);
+	for (const std::string& driver : drivers)
+		dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 // A program launched once per user and display: a second launch brings the
@@ -124,8 +133,10 @@ void AppPeer::ClaimSingleLaunch(const app_resources& resources, const char* sign
 	    (resources.flags & B_LAUNCH_MASK) != B_SINGLE_LAUNCH)
 		return;
 	fSingleInstance = std::make_unique<SingleInstance>(&WindowWidget::BringAllBack);
-	if (!fSingleInstance->Claim(signature))
+	if (!fSingleInstance->Claim(signature)) {
+		fWarmUp.reset();
 		std::exit(0);
+	}
 }
 
 // The program sizes its OpenGL viewport from view bounds in logical pixels,

@@ -15,6 +15,7 @@ namespace BPrivate {
 class DeferredIcon;
 class InputFilter;
 class SingleInstance;
+class WarmUp;
 
 class AppPeer
 {
@@ -34,10 +35,11 @@ public:
 	// GUI thread: closes every open popup menu, whose Go then returns null.
 	static void DismissPopups();
 	static bool PopupsRefused();
+	// Keeps every OpenGL driver loaded now until the process ends.
+	static void KeepDriversLoaded();
 
 private:
 	static void PrepareEnvironment();
-	static void KeepDriversLoaded();
 	void Describe(const app_resources& resources, const char* signature);
 	void ClaimSingleLaunch(const app_resources& resources, const char* signature);
 
@@ -45,6 +47,7 @@ private:
 	std::unique_ptr<InputFilter> fInputFilter;
 	std::unique_ptr<SingleInstance> fSingleInstance;
 	std::unique_ptr<DeferredIcon> fIcon;
+	std::unique_ptr<WarmUp> fWarmUp;
 };
 
 } // namespace BPrivate

@@ -1,0 +1,41 @@
+// WarmUp: loads what the first window will need while the GUI thread makes
+// it, instead of one after the other on the GUI thread: Qt's font database,
+// which the menu bar's first layout reads (fontconfig parses its whole
+// configuration then), and on X11 the OpenGL driver, which the view's surface
+// loads (Mesa's software driver and its compiler take tens of milliseconds
+// to load). The GUI thread later finds the work done, or waits for what is
+// left of it on the library's own lock.
+//
+// Threads: "font warm-up" takes only Qt's font-database lock; "driver
+// warm-up" opens an X connection of its own and takes only the dynamic
+// loader's and Mesa's locks. Both end by themselves; the destructor joins
+// them. Made before the launch is claimed, whose socket round trip they
+// overlap too: a second launch joins them before it ends.
+#ifndef _KIT_WARM_UP_H
+#define _KIT_WARM_UP_H
+
+#include <thread>
+
+namespace BPrivate {
+
+class WarmUp
+{
+public:
+	// GUI thread, with the QApplication made.
+	WarmUp();
+	~WarmUp();
+
+private:
+	WarmUp(const WarmUp&) = delete;
+	WarmUp& operator=(const WarmUp&) = delete;
+
+	static void LoadFonts();
+	static void LoadDriver();
+
+	std::thread fFonts;
+	std::thread fDriver;
+};
+
+} // namespace BPrivate
+
+#endif
