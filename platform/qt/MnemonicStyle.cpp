@@ -1,6 +1,8 @@
 // MnemonicStyle: see MnemonicStyle.h.
 #include "MnemonicStyle.h"
 
+#include "LazyStandardIcon.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -18,6 +20,14 @@ int MnemonicStyle::styleHint(StyleHint hint, const QStyleOption* option, const Q
 	if (hint == SH_UnderlineShortcut)
 		return fAltHeld ? 1 : 0;
 	return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+QIcon MnemonicStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
+                                  const QWidget* widget) const
+{
+	if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
+		return QIcon(new LazyStandardIcon(baseStyle(), which));
+	return QProxyStyle::standardIcon(which, option, widget);
 }
 
 // Only looks: every event goes on to its receiver.
