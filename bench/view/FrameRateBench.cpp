@@ -9,8 +9,8 @@
 // the process, Mesa's workers too), which a busy machine disturbs far less
 // than the clock. The raw loop once more, letting its context go and taking
 // it back every frame as the kit must (one context, handed from thread to
-// thread), shows what that handover alone costs. Without an X display
-// (Wayland) the kit's loop is the baseline.
+// thread), shows what that handover alone costs. Without an X display the
+// raw loop is made with wayland-client, xdg-shell and EGL instead.
 #include <FindDirectory.h>
 #include <GLView.h>
 #include <Window.h>
@@ -22,6 +22,7 @@
 #include "BenchApplication.h"
 #include "CountingView.h"
 #include "Measure.h"
+#include "RawEglLoop.h"
 #include "RawGlxLoop.h"
 #include "TriangleObject.h"
 
@@ -67,22 +68,12 @@ Rate kitRate(int copies)
 	BareScene::SetUp(int(kWidth) + 1, int(kHeight) + 1);
 	view->UnlockGL();
 
-	Rate rate;
-	const bigtime_t measureFrom = system_time() + kWarmUp;
-	const bigtime_t end = measureFrom + kMeasure;
-	bigtime_t startProcessor = -1;
-	for (bigtime_t now = system_time(); now < end; now = system_time()) {
-		if (now >= measureFrom && startProcessor < 0)
-			startProcessor = processTime();
+	const Rate rate = measureFrames(kWarmUp, kMeasure, [&] {
 		view->LockGL();
 		scene.DrawFrame();
 		view->SwapBuffers();
 		view->UnlockGL();
-		if (now >= measureFrom)
-			rate.frames++;
-	}
-	rate.time = kMeasure;
-	rate.processor = processTime() - startProcessor;
+	});
 	window->Lock();
 	window->Quit();
 	return rate;
@@ -111,11 +102,18 @@ int bench()
 	const int width = int(kWidth) + 1;
 	const int height = int(kHeight) + 1;
 
+	// The raw loop of the display at hand: X11 when there is one, else Wayland.
+	using RawLoop = bool (*)(int, const char*, int, int, bigtime_t, bigtime_t, Rate*, bool);
+	RawLoop rawLoop = nullptr;
+	const char* baseline = "no raw loop on this display: the kit's GL view drawn straight";
 	Rate probe;
-	const bool raw = rawGlxRate(1, quentlePath, width, height, 0, 0, &probe);
+	if (rawGlxRate(1, quentlePath, width, height, 0, 0, &probe))
+		rawLoop = rawGlxRate, baseline = "a raw Xlib + GLX loop";
+	else if (rawEglRate(1, quentlePath, width, height, 0, 0, &probe))
+		rawLoop = rawEglRate, baseline = "a raw wayland-client + EGL loop";
+	const bool raw = rawLoop != nullptr;
 	std::printf("frame rate, %d x %d view, %d rounds of %.1f s each; baseline: %s\n", width, height,
-	            kRounds, kMeasure / 1e6,
-	            raw ? "a raw Xlib + GLX loop" : "no X display: the kit's GL view drawn straight");
+	            kRounds, kMeasure / 1e6, baseline);
 	std::printf("%6s %9s %9s %9s %12s %8s %14s %13s %14s\n", "copies", "raw fps", "kit fps",
 	            "view fps", "median ratio", "target", "cpu/frame rat.", "kit/raw ratio",
 	            "handover/raw");
@@ -126,9 +124,8 @@ int bench()
 		for (int round = 0; round < kRounds; round++) {
 			Rate rawRound, handOverRound;
 			if (raw) {
-				rawGlxRate(copies, quentlePath, width, height, kWarmUp, kMeasure, &rawRound);
-				rawGlxRate(copies, quentlePath, width, height, kWarmUp, kMeasure, &handOverRound,
-				           true);
+				rawLoop(copies, quentlePath, width, height, kWarmUp, kMeasure, &rawRound, false);
+				rawLoop(copies, quentlePath, width, height, kWarmUp, kMeasure, &handOverRound, true);
 				handOverToRaw.Add(handOverRound, rawRound);
 			}
 			const Rate kitRound = kitRate(copies);

@@ -4,6 +4,7 @@
 
 #include <SupportDefs.h>
 
+#include <functional>
 #include <vector>
 
 // The processor time of the whole process so far, every thread (Mesa's
@@ -19,6 +20,10 @@ struct Rate
 	double perSecond() const { return time > 0 ? frames * 1e6 / time : 0; }
 	double processorPerFrame() const { return frames > 0 ? double(processor) / frames : 0; }
 };
+
+// Draws frames in a straight loop for the warm-up, then counts them and the
+// processor time they take over the span. A span of 0 draws nothing.
+Rate measureFrames(bigtime_t warmUp, bigtime_t span, const std::function<void()>& frame);
 
 // The middle value of the rounds' figures, which one disturbed round cannot
 // move; the upper middle one for an even count. The values must not be empty.

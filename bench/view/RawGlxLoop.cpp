@@ -3,8 +3,6 @@
 
 #include "BareScene.h"
 
-#include <OS.h>
-
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
@@ -50,24 +48,14 @@ bool rawGlxRate(int copies, const char* modelPath, int width, int height, bigtim
 	{
 		BareScene scene(copies, modelPath);
 		BareScene::SetUp(width, height);
-		*rate = Rate();
-		const bigtime_t measureFrom = system_time() + warmUp;
-		const bigtime_t end = measureFrom + span;
-		bigtime_t startProcessor = -1;
-		for (bigtime_t now = system_time(); now < end; now = system_time()) {
-			if (now >= measureFrom && startProcessor < 0)
-				startProcessor = processTime();
+		*rate = measureFrames(warmUp, span, [&] {
 			if (handOver)
 				glXMakeCurrent(display, window, context);
 			scene.DrawFrame();
 			glXSwapBuffers(display, window);
 			if (handOver)
 				glXMakeCurrent(display, None, nullptr);
-			if (now >= measureFrom)
-				rate->frames++;
-		}
-		rate->time = span;
-		rate->processor = processTime() - startProcessor;
+		});
 		if (handOver)
 			glXMakeCurrent(display, window, context);
 	}
