@@ -79,8 +79,8 @@ AppPeer::AppPeer(const app_resources& resources, const char* signature)
 	QApplication::setStyle(new MnemonicStyle);
 	TerminationSignal::Install();
 	Describe(resources, signature);
-	fWarmUp = std::make_unique<WarmUp>();
 	ClaimSingleLaunch(resources, signature);
+	fWarmUp = std::make_unique<WarmUp>();
 	GuiThread::Start();
 	if (resources.iconName != nullptr)
 		fIcon = std::make_unique<DeferredIcon>(QString::fromUtf8(resources.iconName));
@@ -133,10 +133,8 @@ void AppPeer::ClaimSingleLaunch(const app_resources& resources, const char* sign
 	    (resources.flags & B_LAUNCH_MASK) != B_SINGLE_LAUNCH)
 		return;
 	fSingleInstance = std::make_unique<SingleInstance>(&WindowWidget::BringAllBack);
-	if (!fSingleInstance->Claim(signature)) {
-		fWarmUp.reset();
+	if (!fSingleInstance->Claim(signature))
 		std::exit(0);
-	}
 }
 
 // The program sizes its OpenGL viewport from view bounds in logical pixels,

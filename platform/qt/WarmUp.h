@@ -9,8 +9,10 @@
 // Threads: "font warm-up" takes only Qt's font-database lock; "driver
 // warm-up" opens an X connection of its own and takes only the dynamic
 // loader's and Mesa's locks. Both end by themselves; the destructor joins
-// them. Made before the launch is claimed, whose socket round trip they
-// overlap too: a second launch joins them before it ends.
+// them. Made once the launch is claimed: a second launch, which ends at once
+// with std::exit, starts neither (a thread of theirs would run on while the
+// process tears its libraries down, and their allocations would be reported
+// as leaks).
 #ifndef _KIT_WARM_UP_H
 #define _KIT_WARM_UP_H
 
