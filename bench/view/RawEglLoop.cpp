@@ -111,7 +111,7 @@ const xdg_toplevel_listener kToplevelListener = {toplevelConfigure, toplevelClos
                                                  toplevelCapabilities};
 
 // A mapped toplevel of the size with a current desktop OpenGL context on it.
-bool open(Client& client, int width, int height)
+bool openWindow(Client& client, int width, int height)
 {
 	client.display = wl_display_connect(nullptr);
 	if (client.display == nullptr)
@@ -161,7 +161,7 @@ bool rawEglRate(int copies, const char* modelPath, int width, int height, bigtim
                 bigtime_t span, Rate* rate, bool handOver)
 {
 	Client client;
-	if (!open(client, width, height))
+	if (!openWindow(client, width, height))
 		return false;
 	const auto bind = [&] {
 		eglMakeCurrent(client.egl, client.eglSurface, client.eglSurface, client.context);
