@@ -112,9 +112,14 @@ icon)
 	# Without a window manager, which would put an icon of its own there.
 	open_display
 	start_ready
-	# _NET_WM_ICON: width, height, then ARGB pixels row by row, per size.
-	icon=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON | tr -d ' ')
-	[[ $icon =~ ^_NET_WM_ICON=[0-9,]+$ ]] || fail "the window has no icon: $icon"
+	# _NET_WM_ICON: width, height, then ARGB pixels row by row, per size. It
+	# is set once the window is first exposed, so it may follow the shell.
+	read_icon()
+	{
+		icon=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON | tr -d ' ')
+		[[ $icon =~ ^_NET_WM_ICON=[0-9,]+$ ]]
+	}
+	until_true 10 read_icon || fail "the window has no icon: $icon"
 	icon=${icon#*=}
 	IFS=, read -r -a words <<<"$icon"
 	width=${words[0]} height=${words[1]}

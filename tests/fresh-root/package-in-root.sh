@@ -40,8 +40,10 @@ program=$(sed -n 's/^Exec=//p' "$entry")
 	open_display
 	start_ready "$program"
 	# Qt draws the SVG icon with a plugin that linking does not show: only the
-	# package's own dependencies bring it.
-	xprop -id "$window" _NET_WM_ICON | grep -q CARDINAL || fail "the window has no icon"
+	# package's own dependencies bring it. The icon follows the window's first
+	# exposure, so it may come after the shell.
+	has_icon() { xprop -id "$window" _NET_WM_ICON | grep -q CARDINAL; }
+	until_true 10 has_icon || fail "the window has no icon"
 	quits_cleanly ctrl q
 	if grep -q 'model file' "$app_log"; then fail "the installed program lost its model: $(cat "$app_log")"; fi
 )
