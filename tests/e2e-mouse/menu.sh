@@ -27,19 +27,20 @@ object_menu()
 	pick_closing "$2"
 }
 
-left_area="40x60+$((left_x - 20))+$((y - 30))"
-right_area="40x60+$((right_x - 20))+$((y - 30))"
+# The shells are large and stop at whatever angle they had, so either may
+# reach into any fixed place but the pointer's: the checks look there and at
+# the picture as a whole.
+pointer_area="40x60+$((right_x - 20))+$((y - 30))"
 mixed='r>0.15 && g>0.15'
 
-shows_green() { shot; [ "$(count "$shot" "$right_area" "$green")" -gt 200 ]; }
+shows_green() { shot; [ "$(count "$shot" "$pointer_area" "$green")" -gt 50 ]; }
 # The rows: "White", "Yellow", "Blue", "Red", "Green", then "Solid",
 # "Translucent", "Transparent".
 object_menu "$right_x" 5
-until_true 10 shows_green || fail "the shell on the right did not turn green"
+until_true 10 shows_green || fail "the shell under the pointer did not turn green"
 case $1 in
 green)
-	[ "$(count "$shot" "$left_area" "$red")" -gt 200 ] || fail "the shell on the left is not red"
-	[ "$(count "$shot" "$left_area" "$green")" -eq 0 ] || fail "the shell on the left turned green too"
+	[ "$(count "$shot" "$view_area" "$red")" -gt 1000 ] || fail "the other shell did not stay red"
 	;;
 transparent)
 	# Solid, the green shell hides the red one where they overlap; see-through,
