@@ -11,25 +11,17 @@
 
 namespace BPrivate {
 
-WarmUp::WarmUp() : fOnX11(QGuiApplication::platformName() == QLatin1String("xcb"))
+WarmUp::WarmUp() : fFonts(LoadFonts)
 {
+	if (QGuiApplication::platformName() == QLatin1String("xcb"))
+		fDriver = std::thread(LoadDriver);
 }
 
 WarmUp::~WarmUp()
 {
-	if (fFonts.joinable())
-		fFonts.join();
+	fFonts.join();
 	if (fDriver.joinable())
 		fDriver.join();
-}
-
-void WarmUp::Begin()
-{
-	std::call_once(fBegun, [this] {
-		fFonts = std::thread(LoadFonts);
-		if (fOnX11)
-			fDriver = std::thread(LoadDriver);
-	});
 }
 
 void WarmUp::LoadFonts()
