@@ -363,7 +363,7 @@ void GLPeer::FrameSent()
 	}
 	GuiThread::Post([this] {
 		if (fGuiSurface != nullptr)
-			fGuiSurface->requestUpdate();
+			fGuiSurface->AskForFrame();
 	});
 }
 

@@ -33,10 +33,26 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 } // namespace
 
 GLWindow::GLWindow(GLPeer* peer, const QSurfaceFormat& format)
-    : fPeer(peer), fContainer(nullptr), fTop(nullptr)
+    : fPeer(peer), fContainer(nullptr), fTop(nullptr), fLateFrame(new QTimer(this))
 {
 	setSurfaceType(QWindow::OpenGLSurface);
 	setFormat(format);
+	fLateFrame->setSingleShot(true);
+	fLateFrame->setInterval(250);
+	connect(fLateFrame, &QTimer::timeout, this, [this] { fPeer->FrameDue(); });
+}
+
+// Qt 6.4 on Wayland can leave an update request unanswered for good: when a
+// frame callback comes late (a loaded compositor), Qt takes the surface for
+// hidden, and the callback exposes it again without delivering the update
+// asked for meanwhile, which stays pending, so later requests never reach the
+// compositor either, and the view's drawer waited for ever on its first
+// frame. The next frame then comes by the timer; the callback that follows
+// it delivers the pending update, and frames are paced again.
+void GLWindow::AskForFrame()
+{
+	requestUpdate();
+	fLateFrame->start();
 }
 
 void GLWindow::SetContainer(QWidget* container)
@@ -77,6 +93,7 @@ bool GLWindow::event(QEvent* event)
 {
 	switch (event->type()) {
 	case QEvent::UpdateRequest:
+		fLateFrame->stop();
 		fPeer->FrameDue();
 		return true;
 	case QEvent::Close:

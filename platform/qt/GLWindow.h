@@ -7,6 +7,7 @@
 #ifndef _KIT_GL_WINDOW_H
 #define _KIT_GL_WINDOW_H
 
+#include <QTimer>
 #include <QWindow>
 
 namespace BPrivate {
@@ -25,6 +26,9 @@ public:
 	// Drops what the desktop would take for a top-level window (a title, the
 	// close protocol) and makes the view black until its first frame.
 	void BecomeChild();
+	// Asks the compositor when the next frame is wanted; the peer hears of
+	// it by FrameDue, within a quarter of a second at the latest.
+	void AskForFrame();
 
 protected:
 	bool event(QEvent* event) override;
@@ -43,6 +47,7 @@ private:
 	GLPeer* fPeer;
 	QWidget* fContainer; // the widget that holds this window in the window's widget
 	QWindow* fTop;       // the native window of the container's window
+	QTimer* fLateFrame;  // makes the next frame due when Qt never says so
 };
 
 } // namespace BPrivate
