@@ -7,8 +7,9 @@
 #ifndef _KIT_GL_WINDOW_H
 #define _KIT_GL_WINDOW_H
 
-#include <QTimer>
 #include <QWindow>
+
+class QTimer;
 
 namespace BPrivate {
 
