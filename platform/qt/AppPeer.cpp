@@ -32,6 +32,10 @@ namespace {
 // Only the GUI thread reads and writes it.
 bool sPopupsRefused = false;
 
+// The application's warm-ups. Set and cleared by the GUI thread while no
+// window exists; the threads that make windows read it.
+WarmUp* sWarmUp = nullptr;
+
 // QApplication keeps references to these for its whole life.
 int sArgc = 1;
 char* sArgv[] = {program_invocation_name, nullptr};
@@ -81,6 +85,7 @@ AppPeer::AppPeer(const app_resources& resources, const char* signature)
 	Describe(resources, signature);
 	ClaimSingleLaunch(resources, signature);
 	fWarmUp = std::make_unique<WarmUp>();
+	sWarmUp = fWarmUp.get();
 	GuiThread::Start();
 	if (resources.iconName != nullptr)
 		fIcon = std::make_unique<DeferredIcon>(QString::fromUtf8(resources.iconName));
@@ -95,9 +100,16 @@ AppPeer::~AppPeer()
 	fSingleInstance.reset();
 	fIcon.reset();
 	GuiThread::Stop();
+	sWarmUp = nullptr;
 	fWarmUp.reset();
 	KeepDriversLoaded();
 	fApplication.reset();
+}
+
+void AppPeer::WindowComing()
+{
+	if (sWarmUp != nullptr)
+		sWarmUp->Begin();
 }
 
 // Closing the display unloads the OpenGL driver, whose one-time allocations

@@ -35,6 +35,9 @@ public:
 	// GUI thread: closes every open popup menu, whose Go then returns null.
 	static void DismissPopups();
 	static bool PopupsRefused();
+	// Any thread, as a window is made: what the first window needs starts
+	// loading beside it.
+	static void WindowComing();
 	// Keeps every OpenGL driver loaded now until the process ends.
 	static void KeepDriversLoaded();
 

@@ -11,17 +11,25 @@
 
 namespace BPrivate {
 
-WarmUp::WarmUp() : fFonts(LoadFonts)
+WarmUp::WarmUp() : fOnX11(QGuiApplication::platformName() == QLatin1String("xcb"))
 {
-	if (QGuiApplication::platformName() == QLatin1String("xcb"))
-		fDriver = std::thread(LoadDriver);
 }
 
 WarmUp::~WarmUp()
 {
-	fFonts.join();
+	if (fFonts.joinable())
+		fFonts.join();
 	if (fDriver.joinable())
 		fDriver.join();
+}
+
+void WarmUp::Begin()
+{
+	std::call_once(fBegun, [this] {
+		fFonts = std::thread(LoadFonts);
+		if (fOnX11)
+			fDriver = std::thread(LoadDriver);
+	});
 }
 
 void WarmUp::LoadFonts()

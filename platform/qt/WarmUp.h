@@ -9,13 +9,17 @@
 // Threads: "font warm-up" takes only Qt's font-database lock; "driver
 // warm-up" opens an X connection of its own and takes only the dynamic
 // loader's and Mesa's locks. Both end by themselves; the destructor joins
-// them. Made once the launch is claimed: a second launch, which ends at once
-// with std::exit, starts neither (a thread of theirs would run on while the
-// process tears its libraries down, and their allocations would be reported
-// as leaks).
+// them. They start with the first window, which is what they are for: the
+// libraries they load read the environment, so a program that only changes
+// its environment after making the application (a test of the launch claim
+// does) never has a thread of ours reading it meanwhile, and a second launch,
+// which ends with std::exit before any window, starts neither (a thread of
+// theirs would run on while the process tears its libraries down, and their
+// allocations would be reported as leaks).
 #ifndef _KIT_WARM_UP_H
 #define _KIT_WARM_UP_H
 
+#include <mutex>
 #include <thread>
 
 namespace BPrivate {
@@ -23,9 +27,12 @@ namespace BPrivate {
 class WarmUp
 {
 public:
-	// GUI thread, with the QApplication made.
+	// GUI thread, with the QApplication made. Starts nothing yet.
 	WarmUp();
 	~WarmUp();
+
+	// Any thread, as a window is made: the first call starts the threads.
+	void Begin();
 
 private:
 	WarmUp(const WarmUp&) = delete;
@@ -34,6 +41,8 @@ private:
 	static void LoadFonts();
 	static void LoadDriver();
 
+	const bool fOnX11;
+	std::once_flag fBegun;
 	std::thread fFonts;
 	std::thread fDriver;
 };

@@ -2,6 +2,7 @@
 // destructor's own task on the GUI thread, so none outlives the peer.
 #include "WindowPeer.h"
 
+#include "AppPeer.h"
 #include "GuiThread.h"
 #include "WindowWidget.h"
 
@@ -43,6 +44,7 @@ QRect PixelRect(BRect frame)
 WindowPeer::WindowPeer(BWindow* window, BRect frame, const char* title, window_type type)
     : fWindow(window), fLatestMoveOnly(false), fWidget(nullptr)
 {
+	AppPeer::WindowComing();
 	QString text = QString::fromUtf8(title != nullptr ? title : "");
 	GuiThread::Call([&] {
 		fWidget = new WindowWidget(this, FlagsFor(type));

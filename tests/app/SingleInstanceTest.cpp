@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <link.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -31,6 +32,26 @@ namespace {
 using BPrivate::SingleInstance;
 
 const char kSignature[] = "application/x-vnd.Norvane-WhorlexTest";
+
+// The kit loads what a first window needs (the OpenGL driver, the fonts) on
+// threads of its own, beside the window: never for an application that has
+// made none. Those libraries read the environment, which such a program may
+// still be changing, as these tests do, with no thread of ours reading it.
+TEST(ApplicationWithoutWindows, LoadsNoOpenGLDriver)
+{
+	// Long after a warm-up would have loaded it.
+	std::this_thread::sleep_for(std::chrono::seconds(1));
+	std::vector<std::string> drivers;
+	dl_iterate_phdr(
+	    [](dl_phdr_info* info, size_t, void* found) {
+		    const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+		    if (name.find("_dri.so") != std::string::npos)
+			    static_cast<std::vector<std::string>*>(found)->push_back(name);
+		    return 0;
+	    },
+	    &drivers);
+	EXPECT_TRUE(drivers.empty()) << "loaded: " << drivers.front();
+}
 
 // The environment that names a claim, put back after each test.
 class ClaimEnvironment : public ::testing::Test
