@@ -14,13 +14,18 @@ ways=(ctrl-q file-quit close-box sigterm)
 states=(idle idle drag object-menu options-menu copies)
 
 # SIGTERM is taken over once the application exists; before, it would end
-# the process as it ends any program.
+# the process as it ends any program. The status must be the program's own:
+# the shell's child that is about to become it holds the shell's handler for
+# a moment after the fork, and a starved child can be seen in that moment.
 takes_sigterm()
 {
-	local caught
-	caught=$(awk '/^SigCgt/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null) || return 1
-	[ -n "$caught" ] && [ $((0x$caught >> 14 & 1)) = 1 ]
+	local name caught
+	read -r name caught < <(awk '/^Name/ { name = $2 } /^SigCgt/ { print name, $2 }' \
+		"/proc/$app_pid/status" 2>/dev/null) || return 1
+	[ "$name" = "$program_name" ] && [ -n "$caught" ] && [ $((0x$caught >> 14 & 1)) = 1 ]
 }
+# The kernel keeps the first 15 bytes of a program's name.
+program_name=$(basename "$WHORLEX" | cut -c 1-15)
 
 pause_up_to_800ms() { sleep "0.$(printf '%03d' $((RANDOM % 800)))"; }
 
