@@ -47,10 +47,11 @@ shot()
 # count TEST: pixels of the last shot that pass the ImageMagick fx test.
 count() { convert "$shot" -fx "($1) ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:; }
 
-# What clients ask of the compositor, the window's title among it.
+# What clients ask of the compositor, the window's title among it. The
+# stream logs weston-debug's own requests once it is subscribed.
 weston-debug proto >protocol.log 2>&1 &
 pids+=($!)
-sleep 0.3
+until_true 10 test -s protocol.log || fail "weston-debug logs nothing"
 
 "$WHORLEX" >whorlex.log 2>&1 &
 app_pid=$!
