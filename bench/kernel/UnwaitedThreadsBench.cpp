@@ -9,8 +9,8 @@
 
 #include <malloc.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 

@@ -39,6 +39,7 @@ public:
 
 	// B_BAD_THREAD_ID once the thread has ended.
 	status_t Resume();
+
 private:
 	enum class State { Parked, Running, Finished };
 
