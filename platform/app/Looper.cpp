@@ -4,7 +4,6 @@
 // dispatches.
 #include <Looper.h>
 
-#include "KernelThread.h"
 #include "LooperLock.h"
 #include "MessageQueue.h"
 
@@ -14,7 +13,6 @@
 #include <cstdio>
 #include <new>
 
-using BPrivate::KernelThread;
 using BPrivate::LooperLock;
 using BPrivate::MessageQueue;
 
@@ -60,32 +58,28 @@ thread_id BLooper::StartThread(thread_func entry, const char* name)
 	return thread;
 }
 
-// A looper that quit from inside has deleted itself, and its thread ends with
-// nobody to wait for it: its record goes with it.
 status_t BLooper::LoopEntry(void* looper)
 {
-	if (!static_cast<BLooper*>(looper)->Loop())
-		KernelThread::ForgetOnEnd(find_thread(nullptr));
+	static_cast<BLooper*>(looper)->Loop();
 	return B_OK;
 }
 
-bool BLooper::Loop()
+void BLooper::Loop()
 {
 	MessageQueue::Entry entry;
 	while (fQueue->Pop(&entry)) {
 		// Refused: another thread's Quit got the lock first, and deletes the
 		// looper once this thread has gone.
 		if (!Lock())
-			return true;
+			return;
 		DispatchEntry(entry.message.get(), entry.handler);
 		entry.message.reset();
 		if (fQuitState == QuitState::kQuitFromInside) {
 			delete this;
-			return false;
+			return;
 		}
 		Unlock();
 	}
-	return true;
 }
 
 void BLooper::DispatchEntry(BMessage* message, BHandler* handler)

@@ -84,9 +84,9 @@ private:
 	// Run with the thread's entry given: the application's thread does more
 	// than loop.
 	thread_id StartThread(thread_func entry, const char* name);
-	// False when the loop ended because the looper quit from inside: it has
-	// been deleted.
-	bool Loop();
+	// Ends when the looper quits; one that quit from inside has been deleted
+	// by then.
+	void Loop();
 	void DispatchEntry(BMessage* message, BHandler* handler);
 	bool OwnsHandler(BHandler* handler) const;
 	bool OnDispatchingThread() const;

@@ -1,9 +1,10 @@
 // KernelThread: threads that start suspended, carry a name the system shows,
-// and keep their exit value for wait_for_thread, but for those that nobody
-// will wait for, which leave the table when they end. The table outlives every
-// thread (it is never destroyed), so a thread still running at exit is safe.
+// leave the table when they end, and keep their exit value for wait_for_thread
+// among the last ExitValues::kKept ended ones. The tables outlive every thread
+// (they are never destroyed), so a thread still running at exit is safe.
 #include "KernelThread.h"
 
+#include "ExitValues.h"
 #include "Registry.h"
 
 #include <pthread.h>
@@ -25,6 +26,12 @@ Registry<KernelThread>& Threads()
 	return *threads;
 }
 
+ExitValues& Ended()
+{
+	static auto* ended = new ExitValues;
+	return *ended;
+}
+
 // The id of the thread running here; 0 until it is first asked for.
 thread_local thread_id tCurrentId = 0;
 
@@ -39,7 +46,7 @@ std::string CutName(const char* name, size_t length)
 
 KernelThread::KernelThread(thread_id id, thread_func function, const char* name, void* data)
     : fId(id), fFunction(function), fName(CutName(name, B_OS_NAME_LENGTH - 1)), fData(data),
-      fState(State::Parked), fExitValue(B_OK), fWaiters(0), fForgetOnEnd(false)
+      fState(State::Parked), fExitValue(B_OK), fWaiters(0)
 {
 }
 
@@ -80,12 +87,18 @@ thread_id KernelThread::FindNamed(const char* name)
 	return Threads().FindIdIf([&](const KernelThread& thread) { return thread.fName == wanted; });
 }
 
-void KernelThread::ForgetOnEnd(thread_id id)
+status_t KernelThread::WaitFor(thread_id id, status_t* exitValue)
 {
-	if (std::shared_ptr<KernelThread> thread = Find(id)) {
-		std::lock_guard lock(thread->fMutex);
-		thread->fForgetOnEnd = true;
-	}
+	if (std::shared_ptr<KernelThread> thread = Find(id))
+		return thread->Wait(exitValue);
+	// Gone from the table: its value was kept before it left, unless a
+	// waiter took it.
+	std::optional<status_t> kept = Ended().Take(id);
+	if (!kept)
+		return B_BAD_THREAD_ID;
+	if (exitValue != nullptr)
+		*exitValue = *kept;
+	return B_OK;
 }
 
 size_t KernelThread::Count()
@@ -108,16 +121,17 @@ void KernelThread::Body()
 		fChanged.wait(lock, [this] { return fState != State::Parked; });
 	}
 	status_t exitValue = fFunction(fData);
-	bool forget;
 	{
+		// Kept before the thread leaves the table, so that a wait that no
+		// longer finds it there finds the value.
 		std::lock_guard lock(fMutex);
 		fExitValue = exitValue;
 		fState = State::Finished;
+		if (fWaiters == 0)
+			Ended().Keep(fId, exitValue);
 		fChanged.notify_all();
-		forget = fForgetOnEnd && fWaiters == 0;
 	}
-	if (forget)
-		Threads().Remove(fId);
+	Threads().Remove(fId);
 }
 
 status_t KernelThread::Resume()
@@ -145,6 +159,9 @@ status_t KernelThread::Wait(status_t* exitValue)
 		fWaiters--;
 		if (exitValue != nullptr)
 			*exitValue = fExitValue;
+		// A wait that came just as the thread ended, when it had no waiter
+		// yet: the value kept for a later wait is this one's.
+		Ended().Take(fId);
 	}
 	Threads().Remove(fId);
 	return B_OK;

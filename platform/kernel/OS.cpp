@@ -114,8 +114,7 @@ status_t resume_thread(thread_id thread)
 
 status_t wait_for_thread(thread_id thread, status_t* exitValue)
 {
-	std::shared_ptr<KernelThread> record = KernelThread::Find(thread);
-	return record == nullptr ? B_BAD_THREAD_ID : record->Wait(exitValue);
+	return KernelThread::WaitFor(thread, exitValue);
 }
 
 thread_id find_thread(const char* name)

@@ -51,9 +51,10 @@ thread_id spawn_thread(thread_func function, const char* name, int32 priority, v
 status_t resume_thread(thread_id thread);
 // Starts a thread that was never resumed, waits for its end and gives its exit
 // value; the id is unknown afterwards. A thread cannot wait for itself
-// (B_BAD_VALUE). The thread of a looper that quit from inside is forgotten
-// when it ends, unless a thread already waits for it: a later wait gives
-// B_BAD_THREAD_ID, which says as much, that it has ended.
+// (B_BAD_VALUE). A thread that ended before anyone waited for it is no longer
+// found by name nor resumed, but a wait still gives its exit value, for the
+// last 1024 threads that ended so (ExitValues::kKept); for an older one it
+// gives B_BAD_THREAD_ID, which says as much, that it has ended.
 status_t wait_for_thread(thread_id thread, status_t* exitValue);
 // Null name: the calling thread, whoever made it (the main thread gets an id
 // on first use). Otherwise a spawned thread of that name, or B_NAME_NOT_FOUND.

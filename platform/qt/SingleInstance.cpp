@@ -1,8 +1,11 @@
 // SingleInstance: the claim is a QLocalServer in the user's runtime folder;
 // a QLockFile beside it keeps two copies that start at once from both taking
 // the name. It must never block on a copy that does not answer: every wait
-// here has a deadline.
+// here has a deadline. It must never hold more of a connection than one
+// request line, nor keep one open longer than a request takes.
 #include "SingleInstance.h"
+
+#include "RaiseRequest.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -13,13 +16,12 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QThread>
+#include <QTimer>
 
 namespace BPrivate {
 
 namespace {
 
-// "raise", then a space and the activation token when the copy has one.
-const QByteArray kRaiseRequest = "raise";
 // The running copy's answer: it brought its windows back (or is about to show
 // them), or it is leaving and has none to bring back.
 const QByteArray kRaisedAnswer = "raised";
@@ -28,6 +30,9 @@ constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr int kAnswerTimeoutMs = 1000;
 constexpr int kLockTimeoutMs = 5000;
+// How long the running copy keeps a connection open, whatever it sends: far
+// longer than a later copy takes to write its request and read the answer.
+constexpr int kConnectionDeadlineMs = 5000;
 // How long a later copy waits for a leaving copy to give the name up, and
 // how often it looks.
 constexpr int kLeavingTimeoutMs = 5000;
@@ -60,18 +65,6 @@ QString socketPath(const char* signature)
 	       fileNameFor(signature);
 }
 
-// The token a launcher gives the program it starts, so that the window it
-// shows may take the focus; only a plain one-line token is handed on.
-QByteArray activationToken()
-{
-	QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
-	for (char c : token) {
-		if (c <= ' ' || c > '~')
-			return QByteArray();
-	}
-	return token;
-}
-
 enum class RunningCopy { None, Raised, Leaving };
 
 // Asks the copy listening at path, if any, to bring its windows back. A copy
@@ -84,8 +77,10 @@ RunningCopy askRunningCopy(const QString& path)
 	socket.connectToServer(path);
 	if (!socket.waitForConnected(kConnectTimeoutMs))
 		return RunningCopy::None;
-	QByteArray token = activationToken();
-	socket.write(kRaiseRequest + (token.isEmpty() ? QByteArray() : ' ' + token) + '\n');
+	// The token a launcher gives the program it starts, so that the window
+	// it shows may take the focus.
+	socket.write(QByteArray::fromStdString(
+	    RaiseRequest::Line(qgetenv("XDG_ACTIVATION_TOKEN").toStdString())));
 	socket.waitForBytesWritten(kWriteTimeoutMs);
 	while (!socket.canReadLine() && socket.waitForReadyRead(kAnswerTimeoutMs)) {
 	}
@@ -138,28 +133,42 @@ void SingleInstance::Private::Listen(const QString& path)
 }
 
 // A later copy writes its request and hangs up at once; whatever arrived is
-// still read before the socket goes.
+// still read before the socket goes. Anything but one request is dropped
+// unanswered, and so is a connection still open at the deadline.
 void SingleInstance::Private::Serve(QLocalSocket* socket)
 {
-	auto answer = [this, socket] {
-		while (socket->canReadLine()) {
-			QByteArray line = socket->readLine().chopped(1);
-			QByteArray token = line.mid(kRaiseRequest.size() + 1);
-			bool raise = line == kRaiseRequest ||
-			             (line.startsWith(kRaiseRequest + ' ') && !token.contains(' '));
-			if (!raise)
-				continue;
-			bool raised = !onRaise || onRaise(token.toStdString());
+	// Qt's own buffer holds no more than the one byte too many either.
+	socket->setReadBufferSize(RaiseRequest::kLongestLine + 1);
+	auto received = std::make_shared<QByteArray>();
+	auto readRequest = [this, socket, received] {
+		// One byte past the longest request is enough to refuse it; with
+		// nothing new, what arrived before has had its answer.
+		QByteArray more = socket->read(RaiseRequest::kLongestLine + 1 - received->size());
+		if (more.isEmpty())
+			return;
+		received->append(more);
+		std::string_view token;
+		switch (
+		    RaiseRequest::Read(std::string_view(received->constData(), received->size()), &token)) {
+		case RaiseRequest::Reading::Incomplete:
+			return;
+		case RaiseRequest::Reading::Refused:
+			socket->abort();
+			return;
+		case RaiseRequest::Reading::Raise: {
+			bool raised = !onRaise || onRaise(std::string(token));
 			socket->write((raised ? kRaisedAnswer : kLeavingAnswer) + '\n');
 			socket->flush();
 		}
+		}
 	};
-	QObject::connect(socket, &QLocalSocket::readyRead, socket, answer);
-	QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket, answer] {
-		answer();
+	QObject::connect(socket, &QLocalSocket::readyRead, socket, readRequest);
+	QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket, readRequest] {
+		readRequest();
 		socket->deleteLater();
 	});
-	answer();
+	QTimer::singleShot(kConnectionDeadlineMs, socket, [socket] { socket->abort(); });
+	readRequest();
 	if (socket->state() == QLocalSocket::UnconnectedState)
 		socket->deleteLater();
 }

@@ -2,6 +2,7 @@
 // a runtime folder of the test's own. Every claim in here is made by this
 // process, so a "later copy" is simply a second SingleInstance.
 #include "SingleInstance.h"
+#include "RaiseRequest.h"
 
 #include "TempFolder.h"
 
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <link.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,12 +22,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -133,7 +140,8 @@ std::thread hangUpOnce(const std::string& path)
 	EXPECT_GE(listener, 0);
 	sockaddr_un address = {};
 	address.sun_family = AF_UNIX;
-	std::memcpy(address.sun_path, path.c_str(), std::min(path.size(), sizeof(address.sun_path) - 1));
+	std::memcpy(address.sun_path, path.c_str(),
+	            std::min(path.size(), sizeof(address.sun_path) - 1));
 	EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
 	EXPECT_EQ(listen(listener, 1), 0);
 	return std::thread([listener, path] {
@@ -148,6 +156,9 @@ std::thread hangUpOnce(const std::string& path)
 }
 
 using SingleInstanceClaim = ClaimEnvironment;
+// The tests that serve requests through the desktop's event loop, which runs
+// once in a process (BApplication::Run): each runs in a process of its own.
+using SingleInstanceServing = ClaimEnvironment;
 
 TEST_F(SingleInstanceClaim, FirstCopyWinsAndLaterCopiesStepAside)
 {
@@ -251,9 +262,9 @@ INSTANTIATE_TEST_SUITE_P(Pairs, SingleInstanceDisplays, ::testing::ValuesIn(kDis
 
 // The raise request reaches the first copy through the desktop's event loop,
 // which BApplication::Run runs on this, the GUI thread, with the activation
-// token the later copy was started with; one that is not a plain word is
-// not handed on.
-TEST_F(SingleInstanceClaim, LaterLaunchRaisesTheFirstCopyOnTheGuiThread)
+// token the later copy was started with; one that is not a plain word of
+// bounded length is not handed on.
+TEST_F(SingleInstanceServing, LaterLaunchRaisesTheFirstCopyOnTheGuiThread)
 {
 	std::atomic<int> raises = 0;
 	std::thread::id raisedOn;
@@ -262,13 +273,16 @@ TEST_F(SingleInstanceClaim, LaterLaunchRaisesTheFirstCopyOnTheGuiThread)
 	SingleInstance first([&](const std::string& token) {
 		raisedOn = std::this_thread::get_id();
 		tokens.push_back(token);
-		if (++raises == 3)
+		if (++raises == 5)
 			be_app->PostMessage(B_QUIT_REQUESTED);
 		return true;
 	});
 	ASSERT_TRUE(first.Claim(kSignature));
-	for (const char* token : {"launcher-42", "two words\nraise", ""}) {
-		setenv("XDG_ACTIVATION_TOKEN", token, 1);
+	const std::string longest(BPrivate::RaiseRequest::kLongestToken, 't');
+	const std::string tooLong = longest + 't';
+	for (const std::string& token : {std::string("launcher-42"), std::string("two words\nraise"),
+	                                 std::string(), longest, tooLong}) {
+		setenv("XDG_ACTIVATION_TOKEN", token.c_str(), 1);
 		SingleInstance later(nullptr);
 		ASSERT_FALSE(later.Claim(kSignature));
 	}
@@ -285,18 +299,22 @@ TEST_F(SingleInstanceClaim, LaterLaunchRaisesTheFirstCopyOnTheGuiThread)
 	stop = true;
 	watchdog.join();
 
-	EXPECT_EQ(raises, 3);
+	EXPECT_EQ(raises, 5);
 	EXPECT_EQ(raisedOn, guiThread);
-	EXPECT_EQ(tokens, (std::vector<std::string>{"launcher-42", "", ""}));
+	EXPECT_EQ(tokens, (std::vector<std::string>{"launcher-42", "", "", longest, ""}));
 }
 
 // A launch in the last moments of the first copy's quit, when it has no
 // window left to bring back, must not be swallowed by it: the later copy
 // waits for the first one to give the name up, then holds it itself.
-TEST_F(SingleInstanceClaim, LaunchDuringTheFirstCopysQuitRunsOnceTheFirstHasGone)
+TEST_F(SingleInstanceServing, LaunchDuringTheFirstCopysQuitRunsOnceTheFirstHasGone)
 {
-	auto first = std::make_unique<SingleInstance>([](const std::string&) {
-		be_app->PostMessage(B_QUIT_REQUESTED);
+	// The later copy asks again while the first is leaving: one quit is
+	// enough, and no later test's loop may find the others.
+	bool quitting = false;
+	auto first = std::make_unique<SingleInstance>([&quitting](const std::string&) {
+		if (!std::exchange(quitting, true))
+			be_app->PostMessage(B_QUIT_REQUESTED);
 		return false;
 	});
 	ASSERT_TRUE(first->Claim(kSignature));
@@ -321,6 +339,211 @@ TEST_F(SingleInstanceClaim, CopyThatHangsUpWithoutAnAnswerIsLeaving)
 	SingleInstance later(nullptr);
 	EXPECT_TRUE(later.Claim(kSignature));
 	first.join();
+}
+
+// A client of the running copy's socket, of any kind: raw bytes, and reads
+// until the first line or the end.
+class Client
+{
+public:
+	explicit Client(const std::string& path) : fFd(socket(AF_UNIX, SOCK_STREAM, 0))
+	{
+		sockaddr_un address = {};
+		address.sun_family = AF_UNIX;
+		std::memcpy(address.sun_path, path.c_str(),
+		            std::min(path.size(), sizeof(address.sun_path) - 1));
+		fConnected = connect(fFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+		// Only bounds a broken kit; the deadline that the running copy keeps
+		// is far shorter.
+		timeval giveUp = {30, 0};
+		setsockopt(fFd, SOL_SOCKET, SO_SNDTIMEO, &giveUp, sizeof giveUp);
+		setsockopt(fFd, SOL_SOCKET, SO_RCVTIMEO, &giveUp, sizeof giveUp);
+	}
+	~Client() { close(fFd); }
+
+	bool Connected() const { return fConnected; }
+
+	// All of it, or until the running copy hangs up.
+	void Send(const std::string& bytes)
+	{
+		for (size_t at = 0; at < bytes.size();) {
+			ssize_t written = send(fFd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+			if (written <= 0)
+				return;
+			at += size_t(written);
+		}
+	}
+
+	// Whether the running copy has neither answered nor hung up yet.
+	bool Waiting()
+	{
+		pollfd readable = {fFd, POLLIN, 0};
+		return poll(&readable, 1, 0) == 0;
+	}
+
+	// The answer up to its newline, or what came before the running copy hung
+	// up (then *hungUp is true).
+	std::string Answer(bool* hungUp)
+	{
+		std::string answer;
+		*hungUp = false;
+		while (answer.find('\n') == std::string::npos) {
+			char buffer[256];
+			ssize_t got = read(fFd, buffer, sizeof buffer);
+			if (got <= 0) {
+				// A timeout is no hang-up.
+				*hungUp = got == 0 || errno == ECONNRESET;
+				break;
+			}
+			answer.append(buffer, size_t(got));
+		}
+		return answer;
+	}
+
+private:
+	int fFd;
+	bool fConnected = false;
+};
+
+struct BadRequest
+{
+	const char* label;
+	std::string sent;
+};
+
+// Dropped as soon as they arrive.
+const BadRequest kRefused[] = {
+    {"another word", "hello\n"},
+    {"a token with a space", "raise two words\n"},
+    {"a token too long",
+     "raise " + std::string(BPrivate::RaiseRequest::kLongestToken + 1, 't') + "\n"},
+    {"two requests", "raise\nraise\n"},
+    {"a megabyte without a newline", std::string(1 << 20, 'r')},
+};
+// Dropped at the deadline.
+const BadRequest kSilent[] = {
+    {"silence", ""},
+    {"a request without its newline", "raise"},
+};
+
+// Whatever a client sends, the running copy holds one request line of it at
+// most and answers nothing but a request: what can no longer be one is
+// dropped at once, while a connection opened before it and still short of a
+// request is kept until its deadline, and then dropped too. Then the running
+// copy still serves the next copy.
+TEST_F(SingleInstanceServing, AnythingButOneRequestIsDroppedUnanswered)
+{
+	std::atomic<int> raises = 0;
+	SingleInstance first([&](const std::string&) {
+		raises++;
+		return true;
+	});
+	ASSERT_TRUE(first.Claim(kSignature));
+	const std::string path = SingleInstance::NameFor(kSignature);
+	struct Outcome
+	{
+		const char* label = "";
+		bool connected = false;
+		bool waitingWhileOthersDropped = false; // for the silent ones
+		std::string answer;
+		bool hungUp = false;
+	};
+	std::vector<Outcome> outcomes;
+	std::thread clients([&] {
+		std::vector<std::unique_ptr<Client>> silent;
+		for (const BadRequest& request : kSilent) {
+			silent.push_back(std::make_unique<Client>(path));
+			silent.back()->Send(request.sent);
+		}
+		for (const BadRequest& request : kRefused) {
+			Client client(path);
+			client.Send(request.sent);
+			Outcome outcome;
+			outcome.label = request.label;
+			outcome.connected = client.Connected();
+			outcome.answer = client.Answer(&outcome.hungUp);
+			outcomes.push_back(outcome);
+		}
+		for (size_t i = 0; i < silent.size(); i++) {
+			Outcome outcome;
+			outcome.label = kSilent[i].label;
+			outcome.connected = silent[i]->Connected();
+			outcome.waitingWhileOthersDropped = silent[i]->Waiting();
+			outcome.answer = silent[i]->Answer(&outcome.hungUp);
+			outcomes.push_back(outcome);
+		}
+		be_app->PostMessage(B_QUIT_REQUESTED);
+	});
+	be_app->Run();
+	clients.join();
+	for (size_t i = 0; i < outcomes.size(); i++) {
+		const Outcome& outcome = outcomes[i];
+		SCOPED_TRACE(outcome.label);
+		ASSERT_TRUE(outcome.connected);
+		EXPECT_TRUE(outcome.hungUp);
+		EXPECT_EQ(outcome.answer, "");
+		if (i >= std::size(kRefused)) {
+			EXPECT_TRUE(outcome.waitingWhileOthersDropped) << "dropped before its deadline";
+		}
+	}
+	EXPECT_EQ(raises, 0);
+
+	SingleInstance later(nullptr);
+	EXPECT_FALSE(later.Claim(kSignature)) << "the first copy no longer answers";
+}
+
+// Only this user reaches the running copy: the socket is this user's, with no
+// access for anyone else.
+TEST_F(SingleInstanceClaim, SocketIsForThisUserAlone)
+{
+	SingleInstance first(nullptr);
+	ASSERT_TRUE(first.Claim(kSignature));
+	struct stat status;
+	ASSERT_EQ(lstat(SingleInstance::NameFor(kSignature).c_str(), &status), 0);
+	EXPECT_TRUE(S_ISSOCK(status.st_mode));
+	EXPECT_EQ(status.st_uid, getuid());
+	EXPECT_EQ(status.st_mode & 077, 0u) << std::oct << status.st_mode;
+}
+
+struct NotASocket
+{
+	const char* label;
+	void (*make)(const std::string& path);
+	// Whether the first copy can put its socket in its place; where it cannot,
+	// every copy runs, without the claim.
+	bool replaced;
+};
+
+const NotASocket kNotSockets[] = {
+    {"a file", [](const std::string& path) { close(creat(path.c_str(), 0600)); }, true},
+    {"a folder with a file in it",
+     [](const std::string& path) {
+	     mkdir(path.c_str(), 0700);
+	     close(creat((path + "/inside").c_str(), 0600));
+     },
+     false},
+    {"a link to nowhere",
+     [](const std::string& path) { (void)symlink((path + "-nowhere").c_str(), path.c_str()); },
+     true},
+    {"a pipe", [](const std::string& path) { mkfifo(path.c_str(), 0600); }, true},
+};
+
+// Whatever holds the name in place of a socket, it keeps no copy from
+// starting, now or later.
+TEST_F(SingleInstanceClaim, WhatIsNotASocketNeverBlocksAStart)
+{
+	for (const NotASocket& thing : kNotSockets) {
+		SCOPED_TRACE(thing.label);
+		const std::string path = SingleInstance::NameFor(kSignature);
+		thing.make(path);
+		struct stat status;
+		ASSERT_EQ(lstat(path.c_str(), &status), 0);
+		SingleInstance first(nullptr);
+		EXPECT_TRUE(first.Claim(kSignature));
+		SingleInstance second(nullptr);
+		EXPECT_EQ(second.Claim(kSignature), !thing.replaced);
+		std::filesystem::remove_all(path);
+	}
 }
 
 } // namespace

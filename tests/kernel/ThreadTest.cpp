@@ -1,6 +1,10 @@
 // Threads: suspended start, exit values, names the system shows, ids for the
 // calling thread, and the clock.
+#include <ExitValues.h>
+#include <KernelThread.h>
 #include <OS.h>
+
+#include "Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +12,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -102,6 +108,60 @@ TEST(Thread, FindsASpawnedThreadByName)
 	EXPECT_EQ(find_thread("no thread has this name"), B_NAME_NOT_FOUND);
 	wait_for_thread(thread, nullptr);
 	EXPECT_EQ(find_thread("findable by name"), B_NAME_NOT_FOUND);
+}
+
+status_t ExitWithData(void* data)
+{
+	return static_cast<status_t>(reinterpret_cast<intptr_t>(data));
+}
+
+// Spawns and resumes a thread that returns exitValue, and lets it end with
+// nobody waiting; true once it has left the table (it is no longer found by
+// its name).
+bool EndUnwaited(const char* name, status_t exitValue, thread_id* thread)
+{
+	*thread = spawn_thread(ExitWithData, name, B_NORMAL_PRIORITY,
+	                       reinterpret_cast<void*>(intptr_t(exitValue)));
+	return *thread > 0 && resume_thread(*thread) == B_OK &&
+	       Eventually([name] { return find_thread(name) == B_NAME_NOT_FOUND; });
+}
+
+TEST(Thread, EndedUnwaitedLeavesTheTableButAWaitStillGetsItsExitValue)
+{
+	thread_id thread = 0;
+	ASSERT_TRUE(EndUnwaited("ends unwaited", 17, &thread)) << "still found by name";
+	EXPECT_EQ(resume_thread(thread), B_BAD_THREAD_ID);
+	status_t exitValue = 0;
+	ASSERT_EQ(wait_for_thread(thread, &exitValue), B_OK);
+	EXPECT_EQ(exitValue, 17);
+	EXPECT_EQ(wait_for_thread(thread, &exitValue), B_BAD_THREAD_ID) << "its value came back twice";
+}
+
+// The values of the most recent ended threads are kept, the older ones let go.
+TEST(Thread, ExitValuesOfTheLastEndedThreadsAreKept)
+{
+	std::vector<thread_id> threads(BPrivate::ExitValues::kKept + 1);
+	for (size_t i = 0; i < threads.size(); i++)
+		ASSERT_TRUE(EndUnwaited("one of many", status_t(i), &threads[i])) << i;
+	EXPECT_EQ(wait_for_thread(threads[0], nullptr), B_BAD_THREAD_ID);
+	for (size_t i = threads.size() - 1; i > 0; i--) {
+		status_t exitValue = -1;
+		ASSERT_EQ(wait_for_thread(threads[i], &exitValue), B_OK) << i;
+		EXPECT_EQ(exitValue, status_t(i));
+	}
+}
+
+// Threads that end side by side, unwaited, all leave the table.
+TEST(Thread, ManyUnwaitedThreadsLeaveNothingBehind)
+{
+	const size_t before = BPrivate::KernelThread::Count();
+	for (int i = 0; i < 4000; i++) {
+		thread_id thread = spawn_thread(ExitWithData, "short", B_NORMAL_PRIORITY, nullptr);
+		ASSERT_GT(thread, 0);
+		ASSERT_EQ(resume_thread(thread), B_OK);
+	}
+	EXPECT_TRUE(Eventually([before] { return BPrivate::KernelThread::Count() == before; }))
+	    << BPrivate::KernelThread::Count() - before << " records left";
 }
 
 TEST(Thread, ThreadsNotSpawnedHereGetIdsOfTheirOwn)

@@ -292,3 +292,57 @@ TEST(NumberScannerFile, TakesEachNumberOnceItsEndIsSeen)
 }
 
 } // namespace
+
+namespace {
+
+// A model may pad its numbers with zeros. Such a token, longer than what the
+// scanner looks ahead before a number, is cut by the end of a read wherever
+// it stands; it is still one number, however the reads fall.
+const std::string kPadded = std::string(100, '0') + "42";
+const std::string kPaddedFloat = "0." + std::string(100, '0') + "5";
+
+// The pipe: the text in two pieces, cut at every place, each answered by a
+// read of its own.
+TEST(NumberScannerFile, LongTokensCutByAPipeReadAreOneNumber)
+{
+	const std::string text = "1 " + kPadded + " -" + kPadded + " " + kPaddedFloat + " 3\n";
+	const std::string pattern = "dddfd";
+	const std::vector<Outcome> expected = byFscanf(text, pattern);
+	for (size_t cut = 1; cut < text.size(); cut++) {
+		SCOPED_TRACE(testing::Message() << "cut after " << cut << " bytes");
+		int ends[2];
+		ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+		std::FILE* file = fdopen(ends[0], "r");
+		ModelFilePipe writer(ends[1], {text.substr(0, cut), text.substr(cut)});
+		NumberScanner scanner(file);
+		const std::vector<Outcome> outcomes = readPattern(scanner, pattern);
+		writer.done();
+		std::fclose(file);
+		ASSERT_EQ(outcomes, expected);
+	}
+}
+
+// The file: padded integers of many lengths, across the edges of the
+// scanner's window, wherever they fall.
+TEST(NumberScannerFile, LongTokensAcrossTheWindowsEdgesAreOneNumber)
+{
+	std::string text;
+	std::string pattern;
+	for (int n = 0; text.size() < 3'000'000; n++) {
+		text += std::string(64 + n % 200, '0') + std::to_string(n) + (n % 2 != 0 ? "\n" : " ");
+		pattern += 'd';
+	}
+	const TempFolder folder;
+	const std::string path = folder.write("padded.data", text);
+	std::FILE* file = std::fopen(path.c_str(), "r");
+	ASSERT_NE(file, nullptr);
+	NumberScanner scanner(file);
+	const std::vector<Outcome> outcomes = readPattern(scanner, pattern);
+	std::fclose(file);
+	const std::vector<Outcome> expected = byFscanf(text, pattern);
+	ASSERT_EQ(outcomes.size(), expected.size());
+	for (size_t n = 0; n < outcomes.size(); n++)
+		ASSERT_EQ(outcomes[n], expected[n]) << "number " << n;
+}
+
+} // namespace

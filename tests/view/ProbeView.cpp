@@ -3,7 +3,10 @@
 
 #include <Message.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -33,7 +36,11 @@ void ProbeView::DrawFrame(bool noPause)
 	} else {
 		LockGL();
 		recordBefore(frame, noPause);
-		ObjectView::DrawFrame(noPause);
+		if (readCounter)
+			frame.counterText =
+			    counterText(captureFeedback([&] { ObjectView::DrawFrame(noPause); }));
+		else
+			ObjectView::DrawFrame(noPause);
 		recordAfter(frame);
 		UnlockGL();
 	}
@@ -87,6 +94,62 @@ bool ProbeView::counterShown()
 			yellow++;
 	}
 	return yellow > 10;
+}
+
+// The counter's glyphs are one unit apart from a tenth of the view in from its
+// lower-left corner, a unit being a twentieth of its width and height; its
+// digits stand at 0, 1, ..., the point half a unit before the last digit, and
+// F, P, S further on. Each digit is read back from the segments drawn around
+// its place.
+std::string ProbeView::counterText(const std::vector<FeedbackPrimitive>& sent)
+{
+	GLint viewport[4];
+	glGetIntegerv(GL_VIEWPORT, viewport);
+	auto u = [&](const FeedbackVertex& v) {
+		return (v.x - viewport[0]) / (0.05f * viewport[2]) - 1;
+	};
+	auto w = [&](const FeedbackVertex& v) {
+		return (v.y - viewport[1]) / (0.05f * viewport[3]) - 1;
+	};
+	auto near = [](float a, float b) { return std::fabs(a - b) < 0.05f; };
+	auto point = std::find_if(sent.begin(), sent.end(), [](const FeedbackPrimitive& p) {
+		return p.kind == FeedbackPrimitive::point;
+	});
+	if (point == sent.end())
+		return "";
+	const int last = int(std::lround(u(point->vertices[0]) + 0.5f));
+	std::vector<std::string> lit(last + 1);
+	for (const FeedbackPrimitive& line : sent) {
+		if (line.kind != FeedbackPrimitive::line)
+			continue;
+		const float u1 = u(line.vertices[0]), u2 = u(line.vertices[1]);
+		const float w1 = w(line.vertices[0]), w2 = w(line.vertices[1]);
+		float centre;
+		char segment;
+		if (near(w1, w2)) {
+			centre = (u1 + u2) / 2;
+			segment = near(w1, 0.5f) ? 'a' : near(w1, 0) ? 'g' : 'd';
+		} else {
+			const bool right = near(u1 - 0.25f, std::round(u1 - 0.25f));
+			centre = right ? u1 - 0.25f : u1 + 0.25f;
+			const bool upper = w1 + w2 > 0;
+			segment = right ? (upper ? 'b' : 'c') : (upper ? 'f' : 'e');
+		}
+		const long place = std::lround(centre);
+		if (near(centre, float(place)) && place >= 0 && place <= last)
+			lit[place] += segment;
+	}
+	// The segments of 0 to 9, in the order they are drawn.
+	static const char* const digits[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+	                                       "acdfg",  "acdefg", "abc",   "abcdefg", "abcfg"};
+	std::string text;
+	for (int place = 0; place <= last; place++) {
+		if (place == last)
+			text += '.';
+		const auto digit = std::find(std::begin(digits), std::end(digits), lit[place]);
+		text += digit == std::end(digits) ? '?' : char('0' + (digit - std::begin(digits)));
+	}
+	return text;
 }
 
 void ProbeView::waitIfHeld()

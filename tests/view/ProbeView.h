@@ -11,7 +11,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "GlFeedback.h"
 
 class ProbeView : public ObjectView
 {
@@ -36,6 +39,8 @@ public:
 		int32 oldestSample;
 		float average;     // of the ring's valid samples, 0 when it is empty
 		bool counterDrawn; // yellow in the lower-left corner (watchCounter only)
+		// The counter's text as drawn, "" when it is not (readCounter only).
+		std::string counterText;
 	};
 
 	// Bare frames only record the stamp and skip the drawing.
@@ -65,6 +70,9 @@ public:
 	void scriptClock(bigtime_t start, bigtime_t step);
 	// Read the lower-left corner after each frame, to see the counter.
 	std::atomic<bool> watchCounter{false};
+	// Catch each frame in feedback mode, to read the counter's text: nothing
+	// is rasterised then, so it cannot go with watchCounter.
+	std::atomic<bool> readCounter{false};
 	// While held, the next frame waits at its start for releaseFrame.
 	void holdFrames();
 	void releaseFrames();
@@ -78,6 +86,7 @@ private:
 	void recordBefore(Frame& frame, bool noPause);
 	void recordAfter(Frame& frame);
 	bool counterShown();
+	static std::string counterText(const std::vector<FeedbackPrimitive>& sent);
 	void waitIfHeld();
 
 	const Mode fMode;

@@ -256,6 +256,40 @@ TEST_P(FrameRateTest, RingFillsShowsFromTheSeventhFrameAndEmptiesAfterAWait)
 	EXPECT_FALSE(afterWait.counterDrawn);
 }
 
+// The counter's text is the average of this run's samples alone, however many
+// the ring holds yet: a run at 25 frames a second after one at 100 shows 25.0
+// from its sixth sample on, and nothing before.
+TEST(FrameRate, CounterShowsTheAverageOfThisRunsSamplesAlone)
+{
+	TestWindow test(296, 290, [&](ProbeView& view) {
+		view.scriptClock(1000000, 10000);
+		view.readCounter = true;
+		objectAt(view, 0)->x = 10;
+	});
+	ASSERT_TRUE(test.view->waitForFrames(12));
+	stopSpinning(*test.view);
+	ASSERT_TRUE(test.waitUntilIdle());
+	const int firstRun = test.view->frameCount();
+
+	test.view->scriptClock(100000000, 40000);
+	test.view->objectListLock.Lock();
+	objectAt(*test.view, 0)->spinX = 1;
+	test.view->objectListLock.Unlock();
+	test.requestFrame();
+	ASSERT_TRUE(test.view->waitForFrames(firstRun + 12));
+	stopSpinning(*test.view);
+	ASSERT_TRUE(test.waitUntilIdle());
+
+	for (auto [start, shown] : {std::pair(0, "100.0"), std::pair(firstRun, "25.0")}) {
+		EXPECT_FALSE(test.view->frame(start).noPause);
+		for (int samples = 0; samples <= 10; samples++) {
+			const ProbeView::Frame frame = test.view->frame(start + samples);
+			EXPECT_EQ(frame.counterText, samples >= 6 ? shown : "")
+			    << samples << " samples after frame " << start;
+		}
+	}
+}
+
 INSTANTIATE_TEST_SUITE_P(RenderPass, FrameRateTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
 	                         return info.param ? "CounterShown" : "CounterHidden";
