@@ -13,6 +13,9 @@ enum : uint32 {
 	B_VIEW_RESIZED = 0x5F565253,   // '_VRS'
 	B_WINDOW_RESIZED = 0x5F575253, // '_WRS'
 	B_WINDOW_ACTIVATED = 0x5F41434B, // '_ACT'
+	// The arguments the program was started with: "argc" (int32) and "argv"
+	// (one string each, the program's own name first).
+	B_ARGV_RECEIVED = 0x5F415247, // '_ARG'
 };
 
 #endif

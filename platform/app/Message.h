@@ -38,6 +38,7 @@ public:
 	status_t FindPointer(const char* name, void** value) const;
 	// The text stays valid until the message changes or is destroyed.
 	status_t FindString(const char* name, const char** value) const;
+	status_t FindString(const char* name, int32 index, const char** value) const;
 
 	// Value forms: the value, or 0 (false, origin, null) when absent.
 	int32 FindInt32(const char* name, int32 index = 0) const;

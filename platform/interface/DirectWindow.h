@@ -41,9 +41,17 @@ public:
 	// shown), changes (moved, resized, uncovered) or stops (hidden, closing).
 	virtual void DirectConnected(direct_buffer_info* info);
 
+	// The window fills the screen, without a frame, or goes back to its own
+	// place and size. Any thread. The size limits do not hold while it
+	// fills the screen. The kit's F11 key does the same, and Escape leaves.
+	status_t SetFullScreen(bool enable);
+	bool IsFullScreen() const;
+
 	void DispatchMessage(BMessage* message, BHandler* handler) override;
 
 private:
+	void ConnectionChanged(BMessage* message);
+
 	bool fConnected; // DirectConnected last reported a visible area; window lock
 };
 

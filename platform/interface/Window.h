@@ -65,6 +65,7 @@ public:
 
 private:
 	friend class BApplication;
+	friend class BDirectWindow;
 	friend class BView;
 	friend class BPrivate::WindowPeer;
 
@@ -99,6 +100,9 @@ private:
 	BView* fMouseView; // holds the pointer (SetMouseEventMask) until release
 	BView* fLastMouseView; // where the pointer was last reported, for the transit
 	bool fLastMouseInside;
+	// Full screen, as asked or as the desktop last said: the size limits are
+	// off meanwhile.
+	bool fFullScreen;
 };
 
 #endif

@@ -13,6 +13,9 @@
 
 #include <GL/gl.h>
 
+#include <string>
+#include <vector>
+
 enum : uint32 {
 	BGL_RGB = 0,
 	BGL_INDEX = 1,
@@ -45,6 +48,19 @@ public:
 	void SwapBuffers(bool vSync);
 	void EnableDirectMode(bool enabled);
 	void DirectConnected(direct_buffer_info* info);
+
+	// The kit's own, for benchmarks and scripts.
+	// While a log is set, every frame SwapBuffers puts on the screen adds
+	// the system_time at which its swap returned. The log is the GL lock's:
+	// read it, and set or clear it, holding LockGL. Null stops the logging;
+	// without a log a swap costs nothing more.
+	void SetSwapLog(std::vector<bigtime_t>* log);
+	// Writes the frame the view shows now (the last one presented) to path
+	// as a PNG. B_ERROR with the reason when there is no frame yet or the
+	// file cannot be written. Not on the GUI thread; takes the GL lock.
+	status_t SaveFrame(const char* path, std::string* reason);
+	// The swap interval the view's surface asked of the driver.
+	int32 SwapInterval();
 
 	void AttachedToWindow() override;
 	void DetachedFromWindow() override;

@@ -9,12 +9,15 @@
 #include "WindowPeer.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QWidget>
 
 #include <GLView.h>
+#include <OS.h>
 #include <Window.h>
 
 #include <cmath>
@@ -71,6 +74,7 @@ GLPeer::GLPeer(BGLView* view, uint32 options)
     : fView(view), fOptions(options), fDepth(0), fCurrent(false), fLockings(0), fContext(nullptr),
       fSurface(nullptr), fRebind(nullptr), fCopyFramebuffer(0), fCopyRenderbuffer(0), fCopyWidth(0),
       fCopyHeight(0), fHasCopy(false), fCanCopy(-1), fBackKeepsFrame(false), fFrameInBack(false),
+      fSwapLog(nullptr),
       fGuiContainer(nullptr), fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fOnScreen(false),
       fFrameDue(true), fWaiting(false), fScreenTurns(0), fPaced(false), fDirect(false),
       fShowPending(false), fUsable(true), fResized(false), fWidth(0), fHeight(0)
@@ -297,6 +301,8 @@ void GLPeer::SwapBuffers()
 	}
 	if (AwaitFrame() && fCurrent && fDirect) {
 		fContext->swapBuffers(fSurface);
+		if (fSwapLog != nullptr)
+			fSwapLog->push_back(system_time());
 		FrameSent();
 	}
 	Unlock();
@@ -562,6 +568,73 @@ void GLPeer::DropCopy()
 	fCopyHeight = 0;
 	fHasCopy = false;
 	fFrameInBack = false;
+}
+
+} // namespace BPrivate
+
+namespace BPrivate {
+
+void GLPeer::SetSwapLog(std::vector<bigtime_t>* log)
+{
+	Lock();
+	fSwapLog = log;
+	Unlock();
+}
+
+int32 GLPeer::SwapInterval()
+{
+	Lock();
+	int32 interval = fContext != nullptr ? fContext->format().swapInterval() : 0;
+	Unlock();
+	return interval;
+}
+
+// The PNG is written once the GL lock is let go, so the drawing goes on meanwhile.
+status_t GLPeer::SaveFrame(const char* path, std::string* reason)
+{
+	QImage frame;
+	if (!ReadShownFrame(&frame)) {
+		if (reason != nullptr)
+			*reason = "the view has shown no frame yet";
+		return B_ERROR;
+	}
+	QImageWriter writer(QString::fromLocal8Bit(path), "png");
+	if (writer.write(frame))
+		return B_OK;
+	if (reason != nullptr)
+		*reason = writer.errorString().toStdString();
+	return B_ERROR;
+}
+
+// The frame on screen is the last one presented: in the back buffer while
+// swaps keep it there (a lock from this thread has copied it aside and left
+// it in place), or else in the copy, which is put back into the back buffer
+// to be read.
+bool GLPeer::ReadShownFrame(QImage* image)
+{
+	Lock();
+	bool shown = fCurrent && (fFrameInBack || fHasCopy) && fWidth > 0 && fHeight > 0;
+	if (shown) {
+		if (!fFrameInBack)
+			DrawCopy();
+		QImage frame(fWidth, fHeight, QImage::Format_RGBX8888);
+		QOpenGLExtraFunctions* gl = fContext->extraFunctions();
+		BlitState saved;
+		gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+		GLint readBuffer = GL_BACK;
+		glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+		glReadBuffer(GL_BACK);
+		GLint alignment = 4;
+		glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+		glPixelStorei(GL_PACK_ALIGNMENT, 4);
+		glReadPixels(0, 0, fWidth, fHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
+		glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+		glReadBuffer(readBuffer);
+		saved.Restore(gl);
+		*image = frame.mirrored(false, true);
+	}
+	Unlock();
+	return shown;
 }
 
 } // namespace BPrivate

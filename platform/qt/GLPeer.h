@@ -27,10 +27,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 class BGLView;
 class QOffscreenSurface;
+class QImage;
 class QOpenGLContext;
 class QWidget;
 
@@ -66,6 +69,11 @@ public:
 	// minimized, and that the compositor is ready for the next frame.
 	void WindowOnScreen(bool onScreen);
 	void FrameDue();
+	// See BGLView.
+	void SetSwapLog(std::vector<bigtime_t>* log);
+	status_t SaveFrame(const char* path, std::string* reason);
+	int32 SwapInterval();
+
 	// The surface's native window is about to go, or is back.
 	void SurfaceUsable(bool usable);
 	BGLView* View() const { return fView; }
@@ -86,6 +94,7 @@ private:
 	void KeepCopy();
 	void DrawCopy();
 	void DropCopy();
+	bool ReadShownFrame(QImage* image);
 
 	BGLView* const fView;
 	const uint32 fOptions;
@@ -114,6 +123,7 @@ private:
 	bool fBackKeepsFrame;
 	bool fFrameInBack;
 	std::thread::id fDrawer;
+	std::vector<bigtime_t>* fSwapLog; // the presented swaps' times, while set
 
 	// The GUI thread's own: the surface's container, and the latest frame in
 	// pixels.

@@ -20,6 +20,11 @@ public:
 
 protected:
 	bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+	// F11 asks the window of the key's native window to switch to full
+	// screen and back, Escape to leave it.
+	static void FullScreenKey(QObject* watched, QEvent* event);
 };
 
 } // namespace BPrivate
