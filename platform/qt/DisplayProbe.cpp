@@ -69,9 +69,16 @@ bool DisplayProbe::X11Reachable()
 	return reachable;
 }
 
-// Without the library there is no Wayland plugin either.
+// Without the library there is no Wayland plugin either. The library finds a
+// socket named by a plain name in XDG_RUNTIME_DIR, and without that folder
+// it says so on standard error: such a display is not reachable, and not
+// asked.
 bool DisplayProbe::WaylandReachable()
 {
+	const char* socket = std::getenv("WAYLAND_DISPLAY");
+	const bool path = socket != nullptr && socket[0] == '/';
+	if (std::getenv("WAYLAND_SOCKET") == nullptr && !path && std::getenv("XDG_RUNTIME_DIR") == nullptr)
+		return false;
 	void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
 	if (library == nullptr)
 		return false;
