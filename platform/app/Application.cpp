@@ -37,16 +37,22 @@ namespace {
 // The first message of the application's thread.
 constexpr uint32 kMsgReadyToRun = 0x5F525452; // '_RTR'
 
-// The process's arguments. The C library hands them to every initialiser of
-// the program's .init_array before main runs, as it does to main; they stay
-// valid for the life of the process. Written once before main, then only read.
-int sArgc = 0;
-char** sArgv = nullptr;
+// The process's arguments, copied as the C library hands them to every
+// initialiser of the program's .init_array before main runs, as it does to
+// main: main may rearrange its argv (an option parser does), and the
+// application still gets them as the program was started. Made on first use,
+// so no initialiser order can wipe it; written once before main, then only
+// read.
+std::vector<std::string>& ProcessArguments()
+{
+	static std::vector<std::string> arguments;
+	return arguments;
+}
 
 void KeepArguments(int argc, char** argv, char**)
 {
-	sArgc = argc;
-	sArgv = argv;
+	for (int i = 0; i < argc && argv != nullptr && argv[i] != nullptr; i++)
+		ProcessArguments().emplace_back(argv[i]);
 }
 
 __attribute__((section(".init_array"), used)) void (*const sKeepArguments)(int, char**,
@@ -94,7 +100,8 @@ BApplication::BApplication(const char* signature) : BLooper("application"), fPri
 		std::fprintf(stderr, "BApplication: a second application object replaces the first\n");
 	fPrivate->signature = signature != nullptr ? signature : "";
 	uint32 flags = sLaunchOnItsOwn ? B_MULTIPLE_LAUNCH : be_app_resources.flags;
-	fPrivate->peer = std::make_unique<AppPeer>(be_app_resources, signature, flags, sArgc > 1);
+	fPrivate->peer =
+	    std::make_unique<AppPeer>(be_app_resources, signature, flags, ProcessArguments().size() > 1);
 	be_app = this;
 }
 
@@ -139,12 +146,13 @@ status_t BApplication::ThreadEntry(void* application)
 
 void BApplication::PostArguments()
 {
-	if (sArgc <= 1 || sArgv == nullptr)
+	const std::vector<std::string>& given = ProcessArguments();
+	if (given.size() <= 1)
 		return;
 	BMessage arguments(B_ARGV_RECEIVED);
-	arguments.AddInt32("argc", sArgc);
-	for (int i = 0; i < sArgc; i++)
-		arguments.AddString("argv", sArgv[i]);
+	arguments.AddInt32("argc", static_cast<int32>(given.size()));
+	for (const std::string& argument : given)
+		arguments.AddString("argv", argument.c_str());
 	PostMessage(&arguments);
 }
 
