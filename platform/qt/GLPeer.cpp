@@ -49,6 +49,8 @@ struct BlitState
 	GLint readFramebuffer;
 	GLint drawFramebuffer;
 	GLboolean scissor;
+	GLint readBuffer = GL_BACK;
+	bool readsBack = false;
 
 	BlitState()
 	{
@@ -59,8 +61,19 @@ struct BlitState
 			glDisable(GL_SCISSOR_TEST);
 	}
 
+	// Reads come from the window's back buffer until Restore.
+	void ReadFromBack(QOpenGLExtraFunctions* gl)
+	{
+		gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+		glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+		glReadBuffer(GL_BACK);
+		readsBack = true;
+	}
+
 	void Restore(QOpenGLExtraFunctions* gl) const
 	{
+		if (readsBack)
+			glReadBuffer(readBuffer);
 		if (scissor)
 			glEnable(GL_SCISSOR_TEST);
 		gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
@@ -527,14 +540,10 @@ void GLPeer::KeepCopy()
 		gl->glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
 		                              fCopyRenderbuffer);
 	}
-	gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-	GLint readBuffer = GL_BACK;
-	glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-	glReadBuffer(GL_BACK);
+	saved.ReadFromBack(gl);
 	gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fCopyFramebuffer);
 	gl->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
 	                      GL_NEAREST);
-	glReadBuffer(readBuffer);
 	saved.Restore(gl);
 	fHasCopy = true;
 }
@@ -620,16 +629,12 @@ bool GLPeer::ReadShownFrame(QImage* image)
 		QImage frame(fWidth, fHeight, QImage::Format_RGBX8888);
 		QOpenGLExtraFunctions* gl = fContext->extraFunctions();
 		BlitState saved;
-		gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-		GLint readBuffer = GL_BACK;
-		glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-		glReadBuffer(GL_BACK);
+		saved.ReadFromBack(gl);
 		GLint alignment = 4;
 		glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
 		glPixelStorei(GL_PACK_ALIGNMENT, 4);
 		glReadPixels(0, 0, fWidth, fHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
 		glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-		glReadBuffer(readBuffer);
 		saved.Restore(gl);
 		*image = frame.mirrored(false, true);
 	}

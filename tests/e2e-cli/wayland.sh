@@ -3,43 +3,8 @@
 # benchmark ends with its summary, a picture shows the shell and the counter,
 # and --fullscreen fills the compositor's screen.
 # Usage: wayland.sh info|benchmark|screenshot|fullscreen
-set -euo pipefail
-: "${WHORLEX:?WHORLEX names the program under test}"
-: "${WAYLAND_DISPLAY:?run under scripts/with-weston}"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/whorlex-cli-wayland.XXXXXX")
-cd "$work"
-pids=()
-cleanup()
-{
-	local pid
-	for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-	wait 2>/dev/null || true
-	rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail()
-{
-	echo "FAIL: $*" >&2
-	for log in out err; do
-		[ -s "$log" ] && { echo "--- standard $log:" >&2; cat "$log" >&2; }
-	done
-	exit 1
-}
-
-until_true()
-{
-	local deadline=$((SECONDS + $1))
-	shift
-	until "$@"; do
-		[ "$SECONDS" -lt "$deadline" ] || return 1
-		sleep 0.2
-	done
-}
-
-# count FILE GEOMETRY TEST: pixels of the area that pass the ImageMagick fx test.
-count() { convert "$1" -crop "$2" +repage -fx "($3) ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:; }
+source "$(dirname "$0")/../e2e-wayland/compositor.sh"
+logs=(out err)
 
 # run SECONDS ARGS...: the program with the arguments, which must end in
 # time; its status goes into $status.
@@ -74,8 +39,8 @@ screenshot)
 	[ "$status" -eq 0 ] || fail "status $status"
 	[ "$(identify -format '%m %w' picture.png)" = "PNG 296" ] || fail "not a PNG of the view's width"
 	height=$(identify -format '%h' picture.png)
-	[ "$(count picture.png "296x${height}+0+0" 'r > 0.3')" -gt 2000 ] || fail "no shell in the picture"
-	[ "$(count picture.png "120x30+0+$((height - 30))" 'r > 0.6 && g > 0.6 && b < 0.3')" -gt 20 ] ||
+	[ "$(count 'r > 0.3' picture.png "296x${height}+0+0")" -gt 2000 ] || fail "no shell in the picture"
+	[ "$(count 'r > 0.6 && g > 0.6 && b < 0.3' picture.png "120x30+0+$((height - 30))")" -gt 20 ] ||
 		fail "no counter in the picture"
 	;;
 fullscreen)
@@ -85,11 +50,9 @@ fullscreen)
 	# and the counter, a twentieth of the view high, sits in its lower left.
 	filled()
 	{
-		rm -f wayland-screenshot-*.png
-		timeout 10 weston-screenshooter >/dev/null 2>&1 || return 1
-		mv wayland-screenshot-*.png screen.png
-		[ "$(count screen.png '100x6+690+4' 'r > 0.8 && g > 0.8 && b > 0.8')" -gt 400 ] &&
-			[ "$(count screen.png '250x60+0+540' 'r > 0.6 && g > 0.6 && b < 0.3')" -gt 150 ]
+		shot
+		[ "$(count 'r > 0.8 && g > 0.8 && b > 0.8' "$shot" 100x6+690+4)" -gt 400 ] &&
+			[ "$(count 'r > 0.6 && g > 0.6 && b < 0.3' "$shot" 250x60+0+540)" -gt 150 ]
 	}
 	until_true 30 filled || fail "the window did not fill the screen"
 	;;
