@@ -32,28 +32,37 @@ swaps_between()
 
 case $1 in
 copies)
-	# The copies start together, one over the other. Moved aside with the
-	# right button, each shows the next one under it: a single shell leaves
-	# its place empty.
-	covered
-	one=$pixels
-	quits_cleanly ctrl q
-	covered --copies 3
-	centre_x=$(view_centre_x) centre_y=$(view_centre_y)
-	for offset in 90 -90; do
-		xdotool mousemove "$centre_x" "$centre_y" mousedown 3
-		for step in 1 2 3 4 5 6; do
-			xdotool mousemove $((centre_x + offset * step / 6)) "$centre_y"
-			sleep 0.05
+	# The copies start together, one over the other. Dragged aside with the
+	# right button, the top one shows the next under it; a single shell
+	# leaves its place empty. (A press that meets the hole in the spinning
+	# shell moves nothing, and is tried again.)
+	centre_left_over()
+	{
+		start_cli "$@"
+		wait_window
+		until_true 20 frame_drawn || fail "the view never showed a frame"
+		find_view_top "$shot" || fail "no OpenGL view below the menu bar"
+		view_height=$((content_top + content_height - view_top))
+		local x y try
+		x=$(view_centre_x) y=$(view_centre_y)
+		moved() { shot; [ "$(count "$shot" "40x${view_height}+$((content_left + content_width - 40))+$view_top" 'r > 0.3')" -gt 300 ]; }
+		for try in $(seq 20); do
+			xdotool mousemove "$x" "$y" mousedown 3
+			for step in 1 2 3 4 5 6 7 8; do
+				xdotool mousemove $((x + 30 * step)) "$y"
+				sleep 0.03
+			done
+			xdotool mouseup 3
+			until_true 2 moved && break
 		done
-		xdotool mouseup 3
-	done
-	spread() {
-		pixels=$(mean_count "${content_width}x$((view_height - 45))+$content_left+$view_top" 'r+g+b > 0.08')
-		[ "$pixels" -gt $((one * 3 / 2)) ]
+		moved || fail "no shell was dragged aside"
+		pixels=$(mean_count "60x60+$((x - 30))+$((y - 30))" 'r > 0.3')
+		quits_cleanly ctrl q
 	}
-	until_true 10 spread || fail "3 copies moved apart cover $pixels pixels, one $one"
-	quits_cleanly ctrl q
+	centre_left_over
+	[ "$pixels" -lt 300 ] || fail "one shell dragged aside left $pixels red pixels at the centre"
+	centre_left_over --copies 2
+	[ "$pixels" -gt 600 ] || fail "of 2 copies, one dragged aside left $pixels red pixels at the centre"
 	;;
 size)
 	start_cli --size 400x300
