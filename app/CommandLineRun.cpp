@@ -195,8 +195,8 @@ status_t CommandLineRun::ThreadEntry(void* run)
 	return B_OK;
 }
 
-// The log is set before the first frame is waited for, so the run starts at
-// a swap it saw.
+// The run starts once every copy is in the scene, at a swap it saw: the log
+// is set first, and the frame that swap ends is the first to hold them all.
 void CommandLineRun::Measure()
 {
 	if (!window->Lock())
@@ -204,8 +204,11 @@ void CommandLineRun::Measure()
 	view->SetSwapLog(&swapLog);
 	window->Unlock();
 
-	bool done = options.benchmarkTime > 0 ? RunBenchmark()
-	                                      : AwaitSwaps(kSwapsBeforePicture, kFirstFrameTimeout);
+	size_t start = 0;
+	bool done = AwaitCopies(&start);
+	if (done)
+		done = options.benchmarkTime > 0 ? RunBenchmark(start)
+		                                 : AwaitSwaps(start + kSwapsBeforePicture, kFirstFrameTimeout);
 	if (done && !options.screenshotPath.empty())
 		done = SavePicture();
 	if (window->Lock()) {
@@ -214,6 +217,29 @@ void CommandLineRun::Measure()
 	}
 	if (done)
 		be_app->PostMessage(B_QUIT_REQUESTED);
+}
+
+// The copies load one by one on the window's thread; once they are all in,
+// the swaps noted so far are put in *start.
+bool CommandLineRun::AwaitCopies(size_t* start)
+{
+	while (true) {
+		if (!window->Lock())
+			break;
+		view->objectListLock.Lock();
+		const bool allIn = view->objectList.CountItems() >= options.copies;
+		view->objectListLock.Unlock();
+		view->LockGL();
+		*start = swapLog.size();
+		view->UnlockGL();
+		window->Unlock();
+		if (allIn)
+			return true;
+		if (!WaitUntil(system_time() + kPollInterval))
+			break;
+	}
+	Fail("the window closed before the run was over");
+	return false;
 }
 
 // False, and the run failed, when the frames do not come in time or the
@@ -258,21 +284,21 @@ bool CommandLineRun::WaitUntil(bigtime_t time)
 	return acquire_sem_etc(stopSem, 1, B_ABSOLUTE_TIMEOUT, time) == B_TIMED_OUT;
 }
 
-bool CommandLineRun::RunBenchmark()
+bool CommandLineRun::RunBenchmark(size_t first)
 {
-	if (!AwaitSwaps(1, kFirstFrameTimeout))
+	if (!AwaitSwaps(first + 1, kFirstFrameTimeout))
 		return false;
 	const bigtime_t startProcessor = processorTime();
 	if (!window->Lock())
 		return false;
 	view->LockGL();
-	const bigtime_t start = swapLog.front();
+	const bigtime_t start = swapLog[first];
 	view->UnlockGL();
 	window->Unlock();
 
 	const bigtime_t end = start + options.benchmarkTime;
 	std::FILE* progress = options.json ? stderr : stdout;
-	size_t counted = 1;
+	size_t counted = first + 1;
 	for (bigtime_t mark = start + kProgressInterval; mark < end; mark += kProgressInterval) {
 		if (!WaitUntil(mark) || !window->Lock()) {
 			Fail("the window closed before the benchmark was over");
@@ -294,7 +320,7 @@ bool CommandLineRun::RunBenchmark()
 		return false;
 	}
 	view->LockGL();
-	std::vector<bigtime_t> swaps(swapLog.begin(),
+	std::vector<bigtime_t> swaps(swapLog.begin() + first,
 	                             std::upper_bound(swapLog.begin(), swapLog.end(), end));
 	view->UnlockGL();
 	window->Unlock();

@@ -49,10 +49,11 @@ private:
 	BJsonObject FactsObject() const;
 	static status_t ThreadEntry(void* run);
 	void Measure();
+	bool AwaitCopies(size_t* start);
 	bool AwaitSwaps(size_t count, bigtime_t deadline);
 	size_t CountSwaps(bigtime_t* last);
 	bool WaitUntil(bigtime_t time);
-	bool RunBenchmark();
+	bool RunBenchmark(size_t first);
 	void PrintSummary(const std::vector<bigtime_t>& swaps, bigtime_t processor) const;
 	bool SavePicture();
 	void Fail(const std::string& message);

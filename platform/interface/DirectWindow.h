@@ -1,5 +1,6 @@
 // DirectWindow.h: a window that tells its views when their area on screen
-// starts, changes or stops being visible, so they may draw to it directly.
+// starts, changes or stops being visible, so they may draw to it directly,
+// and that may fill the whole screen.
 #ifndef _DIRECT_WINDOW_H
 #define _DIRECT_WINDOW_H
 
@@ -45,6 +46,7 @@ public:
 	// place and size. Any thread. The size limits do not hold while it
 	// fills the screen. The kit's F11 key does the same, and Escape leaves.
 	status_t SetFullScreen(bool enable);
+	// With the window locked: as last asked, or as the desktop last said.
 	bool IsFullScreen() const;
 
 	void DispatchMessage(BMessage* message, BHandler* handler) override;

@@ -1,6 +1,7 @@
 // InputFilter: watches every input event the GUI thread delivers and keeps the
-// modifier state up to date; also says how Qt's buttons and modifiers map to
-// the kit's bits. It never consumes an event.
+// modifier state up to date, and hands the full-screen keys to their window;
+// also says how Qt's buttons and modifiers map to the kit's bits. It never
+// consumes an event.
 #ifndef _KIT_INPUT_FILTER_H
 #define _KIT_INPUT_FILTER_H
 

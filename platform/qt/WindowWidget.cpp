@@ -55,7 +55,8 @@ void WindowWidget::showEvent(QShowEvent*)
 }
 
 // Full screen, the window's size limits are off: the window's thread hears of
-// it before the resize that follows, from the program's F11 or the desktop's own.
+// it before the resize that follows, whether F11, the program or the desktop
+// itself asked for it.
 void WindowWidget::changeEvent(QEvent* event)
 {
 	if (event->type() == QEvent::WindowStateChange) {
