@@ -1,6 +1,6 @@
 # The command line on X11, each case on a display of its own: what a person
 # (or a script) asks by an option is what the window and the output show.
-# Usage: x11.sh copies|size|info|benchmark|screenshot|second-launch
+# Usage: x11.sh copies|size|info|benchmark|screenshot|second-launch|cannot-run
 source "$(dirname "$0")/cli.sh"
 
 open_display
@@ -180,6 +180,27 @@ second-launch)
 	running "$first_pid" || fail "the first copy ended"
 	window=$(xdotool search --onlyvisible --pid "$first_pid" --name '^Whorlex$' | head -n 1)
 	quits_cleanly ctrl q
+	;;
+cannot-run)
+	# No OpenGL driver to load: one line, status 1, for the facts and for a
+	# benchmark alike.
+	for arguments in --info --benchmark=1; do
+		LIBGL_DRIVERS_PATH=$work/no-drivers start_cli "$arguments"
+		ends_with 1 30
+		grep -qx 'whorlex: no usable OpenGL: the view has no renderer' "$app_err" ||
+			fail "$arguments without a driver: no line about OpenGL"
+	done
+	# A model that cannot be read leaves nothing to measure or picture.
+	mkdir -p "$work/install/bin" "$work/install/etc"
+	cp "$WHORLEX" "$work/install/bin/whorlex"
+	printf 'this is not a model\n' >"$work/install/etc/quentle.data"
+	for arguments in --benchmark=1 "--screenshot=$work/picture.png"; do
+		WHORLEX=$work/install/bin/whorlex start_cli "$arguments"
+		ends_with 1 30
+		grep -qx "whorlex: nothing to show: the model file \"$work/install/etc/quentle.data\" could not be read" \
+			"$app_err" || fail "$arguments with a broken model: no line about the model"
+	done
+	[ ! -e "$work/picture.png" ] || fail "a picture of a broken model was written"
 	;;
 *)
 	fail "no such case: $1"
