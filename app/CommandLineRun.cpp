@@ -13,8 +13,6 @@
 #include <InterfaceDefs.h>
 #include <Message.h>
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -40,12 +38,6 @@ bigtime_t processorTime()
 	getrusage(RUSAGE_SELF, &usage);
 	auto micro = [](const timeval& time) { return bigtime_t(time.tv_sec) * 1000000 + time.tv_usec; };
 	return micro(usage.ru_utime) + micro(usage.ru_stime);
-}
-
-std::string glString(GLenum name)
-{
-	const GLubyte* text = glGetString(name);
-	return text != nullptr ? reinterpret_cast<const char*>(text) : "";
 }
 
 } // namespace
@@ -145,12 +137,7 @@ bool CommandLineRun::ReadFacts()
 {
 	if (!window->Lock())
 		return false;
-	view->LockGL();
-	vendor = glString(GL_VENDOR);
-	renderer = glString(GL_RENDERER);
-	glVersion = glString(GL_VERSION);
-	view->UnlockGL();
-	swapInterval = view->SwapInterval();
+	view->GetRendererInfo(&vendor, &renderer, &glVersion, &swapInterval);
 	window->Unlock();
 	platform = display_platform();
 	softwareRenderer = std::any_of(std::begin(kSoftwareRenderers), std::end(kSoftwareRenderers),

@@ -55,9 +55,10 @@ status_t BGLView::SaveFrame(const char* path, std::string* reason)
 	return fPeer->SaveFrame(path, reason);
 }
 
-int32 BGLView::SwapInterval()
+void BGLView::GetRendererInfo(std::string* vendor, std::string* renderer, std::string* version,
+                              int32* swapInterval)
 {
-	return fPeer->SwapInterval();
+	fPeer->GetRendererInfo(vendor, renderer, version, swapInterval);
 }
 
 // The surface is a native child window: the desktop clips and moves it with

@@ -59,8 +59,12 @@ public:
 	// as a PNG. B_ERROR with the reason when there is no frame yet or the
 	// file cannot be written. Not on the GUI thread; takes the GL lock.
 	status_t SaveFrame(const char* path, std::string* reason);
-	// The swap interval the view's surface asked of the driver.
-	int32 SwapInterval();
+	// What the view draws with: the OpenGL vendor, renderer and version, as
+	// the context said when it was made, and the swap interval its surface
+	// asked of the driver. Empty strings before the view was first attached
+	// or without a context. Any thread; it never waits for the GL lock.
+	void GetRendererInfo(std::string* vendor, std::string* renderer, std::string* version,
+	                     int32* swapInterval);
 
 	void AttachedToWindow() override;
 	void DetachedFromWindow() override;

@@ -87,7 +87,7 @@ GLPeer::GLPeer(BGLView* view, uint32 options)
     : fView(view), fOptions(options), fDepth(0), fCurrent(false), fLockings(0), fContext(nullptr),
       fSurface(nullptr), fRebind(nullptr), fCopyFramebuffer(0), fCopyRenderbuffer(0), fCopyWidth(0),
       fCopyHeight(0), fHasCopy(false), fCanCopy(-1), fBackKeepsFrame(false), fFrameInBack(false),
-      fSwapLog(nullptr),
+      fSwapLog(nullptr), fSwapInterval(0),
       fGuiContainer(nullptr), fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fOnScreen(false),
       fFrameDue(true), fWaiting(false), fScreenTurns(0), fPaced(false), fDirect(false),
       fShowPending(false), fUsable(true), fResized(false), fWidth(0), fHeight(0)
@@ -166,6 +166,8 @@ void GLPeer::Attach(WindowPeer* window)
 		onScreen = fOnScreen;
 	}
 	MakeCurrent();
+	if (context != nullptr && fCurrent)
+		NoteRendererInfo();
 	if (context != nullptr && !paced && !onScreen && fCurrent)
 		fBackKeepsFrame = SwapsKeepFrames();
 	// The caller may hold the GL lock already; the context stays current then.
@@ -590,12 +592,28 @@ void GLPeer::SetSwapLog(std::vector<bigtime_t>* log)
 	Unlock();
 }
 
-int32 GLPeer::SwapInterval()
+void GLPeer::GetRendererInfo(std::string* vendor, std::string* renderer, std::string* version,
+                             int32* swapInterval)
 {
-	Lock();
-	int32 interval = fContext != nullptr ? fContext->format().swapInterval() : 0;
-	Unlock();
-	return interval;
+	std::lock_guard lock(fInfoMutex);
+	*vendor = fVendor;
+	*renderer = fRenderer;
+	*version = fVersion;
+	*swapInterval = fSwapInterval;
+}
+
+// With the lock held and the new context current.
+void GLPeer::NoteRendererInfo()
+{
+	auto text = [](GLenum name) {
+		const GLubyte* string = glGetString(name);
+		return string != nullptr ? std::string(reinterpret_cast<const char*>(string)) : "";
+	};
+	std::lock_guard lock(fInfoMutex);
+	fVendor = text(GL_VENDOR);
+	fRenderer = text(GL_RENDERER);
+	fVersion = text(GL_VERSION);
+	fSwapInterval = fContext->format().swapInterval();
 }
 
 // The PNG is written once the GL lock is let go, so the drawing goes on meanwhile.

@@ -72,7 +72,8 @@ public:
 	// See BGLView.
 	void SetSwapLog(std::vector<bigtime_t>* log);
 	status_t SaveFrame(const char* path, std::string* reason);
-	int32 SwapInterval();
+	void GetRendererInfo(std::string* vendor, std::string* renderer, std::string* version,
+	                     int32* swapInterval);
 
 	// The surface's native window is about to go, or is back.
 	void SurfaceUsable(bool usable);
@@ -95,6 +96,7 @@ private:
 	void DrawCopy();
 	void DropCopy();
 	bool ReadShownFrame(QImage* image);
+	void NoteRendererInfo();
 
 	BGLView* const fView;
 	const uint32 fOptions;
@@ -124,6 +126,14 @@ private:
 	bool fFrameInBack;
 	std::thread::id fDrawer;
 	std::vector<bigtime_t>* fSwapLog; // the presented swaps' times, while set
+
+	// What the context said of itself when it was made. Guarded by
+	// fInfoMutex, which is taken after any other lock and around nothing else.
+	std::mutex fInfoMutex;
+	std::string fVendor;
+	std::string fRenderer;
+	std::string fVersion;
+	int32 fSwapInterval;
 
 	// The GUI thread's own: the surface's container, and the latest frame in
 	// pixels.
