@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include <sys/resource.h>
 
@@ -36,7 +35,9 @@ bigtime_t processorTime()
 {
 	rusage usage{};
 	getrusage(RUSAGE_SELF, &usage);
-	auto micro = [](const timeval& time) { return bigtime_t(time.tv_sec) * 1000000 + time.tv_usec; };
+	auto micro = [](const timeval& time) {
+		return bigtime_t(time.tv_sec) * 1000000 + time.tv_usec;
+	};
 	return micro(usage.ru_utime) + micro(usage.ru_stime);
 }
 
@@ -118,9 +119,12 @@ bool CommandLineRun::ModelReadable()
 // The copies come as the File menu's would, one message each.
 void CommandLineRun::AddCopies()
 {
+	if (options.copies <= 1 || !window->Lock())
+		return;
 	BMessage add(ObjectView::kAddModel);
 	for (int32 i = 1; i < options.copies; i++)
 		window->PostMessage(&add, view);
+	window->Unlock();
 }
 
 // The menu bar keeps its height: the window grows by what the view must.
@@ -140,8 +144,9 @@ bool CommandLineRun::ReadFacts()
 	view->GetRendererInfo(&vendor, &renderer, &glVersion, &swapInterval);
 	window->Unlock();
 	platform = display_platform();
-	softwareRenderer = std::any_of(std::begin(kSoftwareRenderers), std::end(kSoftwareRenderers),
-	                               [&](const char* name) { return renderer.find(name) != std::string::npos; });
+	softwareRenderer =
+	    std::any_of(std::begin(kSoftwareRenderers), std::end(kSoftwareRenderers),
+	                [&](const char* name) { return renderer.find(name) != std::string::npos; });
 	return !renderer.empty();
 }
 
@@ -194,8 +199,9 @@ void CommandLineRun::Measure()
 	size_t start = 0;
 	bool done = AwaitCopies(&start);
 	if (done)
-		done = options.benchmarkTime > 0 ? RunBenchmark(start)
-		                                 : AwaitSwaps(start + kSwapsBeforePicture, kFirstFrameTimeout);
+		done = options.benchmarkTime > 0
+		           ? RunBenchmark(start)
+		           : AwaitSwaps(start + kSwapsBeforePicture, kFirstFrameTimeout);
 	if (done && !options.screenshotPath.empty())
 		done = SavePicture();
 	if (window->Lock()) {
@@ -328,8 +334,8 @@ void CommandLineRun::PrintSummary(const std::vector<bigtime_t>& swaps, bigtime_t
 		            "Processor time: %.2f ms per frame (the whole process)\n",
 		            static_cast<long long>(statistics.Frames()), statistics.Seconds(),
 		            statistics.MeanFramesPerSecond(), statistics.MedianMs(),
-		            statistics.PercentileMs(95), statistics.PercentileMs(99),
-		            statistics.WorstMs(), statistics.OnePercentLowFramesPerSecond(), processorMs);
+		            statistics.PercentileMs(95), statistics.PercentileMs(99), statistics.WorstMs(),
+		            statistics.OnePercentLowFramesPerSecond(), processorMs);
 		std::fflush(stdout);
 		return;
 	}

@@ -27,7 +27,6 @@ public:
 private:
 	QuentleWindow* mainWindow;
 	CommandLineRun* commandLine; // only with arguments
-
 };
 
 #endif

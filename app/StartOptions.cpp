@@ -163,12 +163,11 @@ bool StartOptions::TakeSize(const char* value)
 {
 	const char* by = std::strchr(value, 'x');
 	std::string width = by != nullptr ? std::string(value, by) : std::string();
-	bool read = by != nullptr && ReadWhole(width.c_str(), &viewWidth) &&
-	            ReadWhole(by + 1, &viewHeight);
+	bool read =
+	    by != nullptr && ReadWhole(width.c_str(), &viewWidth) && ReadWhole(by + 1, &viewHeight);
 	auto inLimits = [](int32 side) { return side >= kMinViewSize && side <= kMaxViewSize; };
 	if (!read || !inLimits(viewWidth) || !inLimits(viewHeight))
-		return Refuse("--size", value,
-		              "must be WIDTHxHEIGHT in pixels, each from 33 to 1025");
+		return Refuse("--size", value, "must be WIDTHxHEIGHT in pixels, each from 33 to 1025");
 	return true;
 }
 
@@ -176,9 +175,8 @@ bool StartOptions::TakeSize(const char* value)
 bool StartOptions::TakeBenchmark(const char* value)
 {
 	double seconds = kDefaultBenchmarkSeconds;
-	if (value != nullptr &&
-	    (!ReadWhole(value, &seconds) || !std::isfinite(seconds) || seconds <= 0 ||
-	     seconds > kMaxBenchmarkSeconds))
+	if (value != nullptr && (!ReadWhole(value, &seconds) || !std::isfinite(seconds) ||
+	                         seconds <= 0 || seconds > kMaxBenchmarkSeconds))
 		return Refuse("--benchmark", value, "must be a number of seconds above 0, at most 86400");
 	benchmarkTime = bigtime_t(std::llround(seconds * 1e6));
 	return benchmarkTime > 0 || Refuse("--benchmark", value, "must be at least a microsecond");

@@ -11,7 +11,8 @@
 #include <variant>
 #include <vector>
 
-class BMessage {
+class BMessage
+{
 public:
 	BMessage();
 	explicit BMessage(uint32 what);
@@ -57,7 +58,8 @@ public:
 
 private:
 	using Value = std::variant<int32, bool, float, BPoint, const void*, std::string>;
-	struct Field {
+	struct Field
+	{
 		std::string name;
 		std::vector<Value> values;
 	};

@@ -17,14 +17,16 @@ enum direct_buffer_state : uint32 {
 	B_BUFFER_RESET = 128,
 };
 
-struct clipping_rect {
+struct clipping_rect
+{
 	int32 left;
 	int32 top;
 	int32 right;
 	int32 bottom;
 };
 
-struct direct_buffer_info {
+struct direct_buffer_info
+{
 	direct_buffer_state buffer_state;
 	clipping_rect window_bounds; // the content area on screen
 	clipping_rect clip_bounds;
@@ -32,7 +34,8 @@ struct direct_buffer_info {
 	clipping_rect clip_list[1];
 };
 
-class BDirectWindow : public BWindow {
+class BDirectWindow : public BWindow
+{
 public:
 	BDirectWindow(BRect frame, const char* title, window_type type, uint32 flags,
 	              uint32 workspace = B_CURRENT_WORKSPACE);

@@ -35,7 +35,8 @@ namespace BPrivate {
 class GLPeer;
 }
 
-class BGLView : public BView {
+class BGLView : public BView
+{
 public:
 	BGLView(BRect frame, const char* name, uint32 resizingMode, uint32 mode, uint32 options);
 	virtual ~BGLView();

@@ -77,7 +77,8 @@ bool DisplayProbe::WaylandReachable()
 {
 	const char* socket = std::getenv("WAYLAND_DISPLAY");
 	const bool path = socket != nullptr && socket[0] == '/';
-	if (std::getenv("WAYLAND_SOCKET") == nullptr && !path && std::getenv("XDG_RUNTIME_DIR") == nullptr)
+	if (std::getenv("WAYLAND_SOCKET") == nullptr && !path &&
+	    std::getenv("XDG_RUNTIME_DIR") == nullptr)
 		return false;
 	void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
 	if (library == nullptr)

@@ -87,10 +87,10 @@ GLPeer::GLPeer(BGLView* view, uint32 options)
     : fView(view), fOptions(options), fDepth(0), fCurrent(false), fLockings(0), fContext(nullptr),
       fSurface(nullptr), fRebind(nullptr), fCopyFramebuffer(0), fCopyRenderbuffer(0), fCopyWidth(0),
       fCopyHeight(0), fHasCopy(false), fCanCopy(-1), fBackKeepsFrame(false), fFrameInBack(false),
-      fSwapLog(nullptr), fSwapInterval(0),
-      fGuiContainer(nullptr), fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fOnScreen(false),
-      fFrameDue(true), fWaiting(false), fScreenTurns(0), fPaced(false), fDirect(false),
-      fShowPending(false), fUsable(true), fResized(false), fWidth(0), fHeight(0)
+      fSwapLog(nullptr), fSwapInterval(0), fGuiContainer(nullptr),
+      fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fOnScreen(false), fFrameDue(true),
+      fWaiting(false), fScreenTurns(0), fPaced(false), fDirect(false), fShowPending(false),
+      fUsable(true), fResized(false), fWidth(0), fHeight(0)
 {
 }
 

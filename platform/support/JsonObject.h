@@ -10,7 +10,8 @@
 #include <memory>
 #include <string>
 
-class BJsonObject {
+class BJsonObject
+{
 public:
 	BJsonObject();
 	BJsonObject(const BJsonObject& other);

@@ -49,8 +49,16 @@ const StatisticsCase kCases[] = {
     {"four uneven", {10000, 4000, 8000, 6000}, 4, 0.028, 4 / 0.028, 7, 10, 10, 10, 100},
     // One stutter of 50 ms among 9 frames of 10 ms: the mean hides it, the
     // worst frame and the 1 % low show it.
-    {"one stutter", {10000, 10000, 10000, 10000, 50000, 10000, 10000, 10000, 10000, 10000}, 10,
-     0.14, 10 / 0.14, 10, 50, 50, 50, 20},
+    {"one stutter",
+     {10000, 10000, 10000, 10000, 50000, 10000, 10000, 10000, 10000, 10000},
+     10,
+     0.14,
+     10 / 0.14,
+     10,
+     50,
+     50,
+     50,
+     20},
     // 1 ms to 100 ms: ranks 95 and 99 of 100, and the slowest 1 % is one frame.
     {"a hundred", hundredFrames(), 100, 5.05, 100 / 5.05, 50.5, 95, 99, 100, 10},
 };

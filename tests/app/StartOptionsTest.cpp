@@ -34,18 +34,25 @@ const ParseCase kCases[] = {
     {{"--copies", "5"}, true, "", with([](StartOptions& o) { o.copies = 5; })},
     {{"--copies=10000"}, true, "", with([](StartOptions& o) { o.copies = 10000; })},
     {{"--copies", "1"}, true, "", plain},
-    {{"--size", "400x300"}, true, "", with([](StartOptions& o) { o.viewWidth = 400, o.viewHeight = 300; })},
-    {{"--size=33x1025"}, true, "", with([](StartOptions& o) { o.viewWidth = 33, o.viewHeight = 1025; })},
+    {{"--size", "400x300"}, true, "", with([](StartOptions& o) {
+	     o.viewWidth = 400, o.viewHeight = 300;
+     })},
+    {{"--size=33x1025"}, true, "", with([](StartOptions& o) {
+	     o.viewWidth = 33, o.viewHeight = 1025;
+     })},
     {{"--fullscreen"}, true, "", with([](StartOptions& o) { o.fullScreen = true; })},
     {{"--info"}, true, "", with([](StartOptions& o) { o.info = true; })},
     {{"--benchmark"}, true, "", with([](StartOptions& o) { o.benchmarkTime = 10000000; })},
     {{"--benchmark=2.5"}, true, "", with([](StartOptions& o) { o.benchmarkTime = 2500000; })},
     {{"--json"}, true, "", with([](StartOptions& o) { o.json = true; })},
-    {{"--screenshot", "a.png"}, true, "", with([](StartOptions& o) { o.screenshotPath = "a.png"; })},
+    {{"--screenshot", "a.png"}, true, "", with([](StartOptions& o) {
+	     o.screenshotPath = "a.png";
+     })},
     {{"--screenshot=-"}, true, "", with([](StartOptions& o) { o.screenshotPath = "-"; })},
     // Unambiguous abbreviations are GNU style too.
-    {{"--bench=3", "--cop", "2"}, true, "",
-     with([](StartOptions& o) { o.benchmarkTime = 3000000, o.copies = 2; })},
+    {{"--bench=3", "--cop", "2"}, true, "", with([](StartOptions& o) {
+	     o.benchmarkTime = 3000000, o.copies = 2;
+     })},
     {{"--info", "--", "--copies", "2"}, false, "unexpected argument '--copies'", plain},
     {{"--copies", "0"}, false, "--copies '0'", plain},
     {{"--copies", "1e9"}, false, "--copies '1e9'", plain},
