@@ -2,16 +2,37 @@
 // never delete the window: closing it quits it, and the kit deletes it then.
 #include "QuentleApp.h"
 
+#include "CommandLineRun.h"
 #include "QuentleWindow.h"
+#include "StartOptions.h"
 
 QuentleApp::QuentleApp(const char* signature)
     : BApplication(signature),
-      mainWindow(new QuentleWindow(BRect(5, 25, 300, 315), "Whorlex", B_TITLED_WINDOW, 0))
+      mainWindow(new QuentleWindow(BRect(5, 25, 300, 315), "Whorlex", B_TITLED_WINDOW, 0)),
+      commandLine(nullptr)
 {
 	mainWindow->Show();
 }
 
-QuentleApp::~QuentleApp() = default;
+QuentleApp::~QuentleApp()
+{
+	delete commandLine;
+}
+
+// main has refused arguments that do not parse, so these do.
+void QuentleApp::ArgvReceived(int32 argc, char** argv)
+{
+	StartOptions options;
+	if (commandLine != nullptr || !options.Parse(argc, argv))
+		return;
+	commandLine = new CommandLineRun(options, mainWindow);
+	commandLine->Start();
+}
+
+int QuentleApp::ExitStatus()
+{
+	return commandLine != nullptr ? commandLine->ExitStatus() : 0;
+}
 
 void QuentleApp::MessageReceived(BMessage* message)
 {

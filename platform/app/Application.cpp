@@ -37,6 +37,30 @@ namespace {
 // The first message of the application's thread.
 constexpr uint32 kMsgReadyToRun = 0x5F525452; // '_RTR'
 
+// The process's arguments, copied as the C library hands them to every
+// initialiser of the program's .init_array before main runs, as it does to
+// main: main may rearrange its argv (an option parser does), and the
+// application still gets them as the program was started. Made on first use,
+// so no initialiser order can wipe it; written once before main, then only
+// read.
+std::vector<std::string>& ProcessArguments()
+{
+	static std::vector<std::string> arguments;
+	return arguments;
+}
+
+void KeepArguments(int argc, char** argv, char**)
+{
+	for (int i = 0; i < argc && argv != nullptr && argv[i] != nullptr; i++)
+		ProcessArguments().emplace_back(argv[i]);
+}
+
+__attribute__((section(".init_array"), used)) void (*const sKeepArguments)(int, char**,
+                                                                           char**) = KeepArguments;
+
+// Set by LaunchOnItsOwn on the main thread before the application is made.
+bool sLaunchOnItsOwn = false;
+
 } // namespace
 
 // One call of QuitRequested: the windows asked that have not answered yet.
@@ -75,7 +99,9 @@ BApplication::BApplication(const char* signature) : BLooper("application"), fPri
 	if (be_app != nullptr)
 		std::fprintf(stderr, "BApplication: a second application object replaces the first\n");
 	fPrivate->signature = signature != nullptr ? signature : "";
-	fPrivate->peer = std::make_unique<AppPeer>(be_app_resources, signature);
+	uint32 flags = sLaunchOnItsOwn ? B_MULTIPLE_LAUNCH : be_app_resources.flags;
+	fPrivate->peer = std::make_unique<AppPeer>(be_app_resources, signature, flags,
+	                                           ProcessArguments().size() > 1);
 	be_app = this;
 }
 
@@ -89,9 +115,15 @@ BApplication::~BApplication()
 	delete fPrivate;
 }
 
+void BApplication::LaunchOnItsOwn()
+{
+	sLaunchOnItsOwn = true;
+}
+
 thread_id BApplication::Run()
 {
 	fPrivate->running = true;
+	PostArguments();
 	PostMessage(kMsgReadyToRun);
 	thread_id thread = StartThread(ThreadEntry, "application");
 	if (thread < 0)
@@ -110,6 +142,18 @@ status_t BApplication::ThreadEntry(void* application)
 	self->Loop();
 	GuiThread::Post([self] { self->fPrivate->peer->Exit(); });
 	return B_OK;
+}
+
+void BApplication::PostArguments()
+{
+	const std::vector<std::string>& given = ProcessArguments();
+	if (given.size() <= 1)
+		return;
+	BMessage arguments(B_ARGV_RECEIVED);
+	arguments.AddInt32("argc", static_cast<int32>(given.size()));
+	for (const std::string& argument : given)
+		arguments.AddString("argv", argument.c_str());
+	PostMessage(&arguments);
 }
 
 void BApplication::Quit()
@@ -191,7 +235,31 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
 		ReadyToRun();
 		return;
 	}
+	if (message != nullptr && message->what == B_ARGV_RECEIVED &&
+	    (handler == nullptr || handler == this)) {
+		DeliverArguments(message);
+		return;
+	}
 	BLooper::DispatchMessage(message, handler);
+}
+
+// The hook gets its own copy of the strings, terminated by a null as main's
+// argv is, valid for the length of the call.
+void BApplication::DeliverArguments(BMessage* message)
+{
+	std::vector<std::string> strings;
+	const char* argument = nullptr;
+	while (message->FindString("argv", static_cast<int32>(strings.size()), &argument) == B_OK)
+		strings.emplace_back(argument);
+	std::vector<char*> argv;
+	for (std::string& string : strings)
+		argv.push_back(string.data());
+	argv.push_back(nullptr);
+	ArgvReceived(static_cast<int32>(strings.size()), argv.data());
+}
+
+void BApplication::ArgvReceived(int32, char**)
+{
 }
 
 void BApplication::ReadyToRun()

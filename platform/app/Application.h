@@ -62,7 +62,14 @@ public:
 	explicit BApplication(const char* signature);
 	virtual ~BApplication();
 
-	// Starts the application's thread, which calls ReadyToRun first, and runs
+	// The kit's own, for a run that must neither meet a running copy nor be
+	// met by a later one (a benchmark, say): the application object made
+	// next launches as B_MULTIPLE_LAUNCH, whatever the resources say. Call it
+	// before the application object exists.
+	static void LaunchOnItsOwn();
+
+	// Starts the application's thread, which calls ArgvReceived (when the
+	// program was started with arguments) and then ReadyToRun, and runs
 	// the desktop's event loop on the calling thread until the application
 	// quits and every window is gone. Gives the application's thread.
 	thread_id Run() override;
@@ -76,6 +83,9 @@ public:
 	void MessageReceived(BMessage* message) override;
 	void DispatchMessage(BMessage* message, BHandler* handler) override;
 
+	// The program's arguments, argv[0] its own name; only when there are
+	// arguments beyond it. On the application's thread, before ReadyToRun.
+	virtual void ArgvReceived(int32 argc, char** argv);
 	virtual void ReadyToRun();
 
 	const char* Signature() const;
@@ -95,6 +105,8 @@ private:
 	void AskWindows(QuitPoll* poll);
 	void AnswerQuitRequest(BWindow* window, bool agreed);
 	static status_t ThreadEntry(void* application);
+	void PostArguments();
+	void DeliverArguments(BMessage* message);
 	void QuitIfDone();
 
 	Private* fPrivate;

@@ -151,8 +151,13 @@ status_t BMessage::FindPointer(const char* name, void** value) const
 
 status_t BMessage::FindString(const char* name, const char** value) const
 {
+	return FindString(name, 0, value);
+}
+
+status_t BMessage::FindString(const char* name, int32 index, const char** value) const
+{
 	const std::string* stored = nullptr;
-	status_t status = Locate(name, 0, &stored);
+	status_t status = Locate(name, index, &stored);
 	if (status == B_OK && value != nullptr)
 		*value = stored->c_str();
 	return status;

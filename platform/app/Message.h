@@ -11,7 +11,8 @@
 #include <variant>
 #include <vector>
 
-class BMessage {
+class BMessage
+{
 public:
 	BMessage();
 	explicit BMessage(uint32 what);
@@ -38,6 +39,7 @@ public:
 	status_t FindPointer(const char* name, void** value) const;
 	// The text stays valid until the message changes or is destroyed.
 	status_t FindString(const char* name, const char** value) const;
+	status_t FindString(const char* name, int32 index, const char** value) const;
 
 	// Value forms: the value, or 0 (false, origin, null) when absent.
 	int32 FindInt32(const char* name, int32 index = 0) const;
@@ -56,7 +58,8 @@ public:
 
 private:
 	using Value = std::variant<int32, bool, float, BPoint, const void*, std::string>;
-	struct Field {
+	struct Field
+	{
 		std::string name;
 		std::vector<Value> values;
 	};

@@ -18,15 +18,45 @@ void BDirectWindow::DirectConnected(direct_buffer_info*)
 {
 }
 
-// The visible area is the whole content area: the desktop reports no finer
-// clipping than that.
+status_t BDirectWindow::SetFullScreen(bool enable)
+{
+	if (!Lock())
+		return B_ERROR;
+	if (enable != fFullScreen) {
+		fFullScreen = enable;
+		Peer()->SetFullScreen(enable);
+	}
+	Unlock();
+	return B_OK;
+}
+
+bool BDirectWindow::IsFullScreen() const
+{
+	return fFullScreen;
+}
+
 void BDirectWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
-	if (message == nullptr || message->what != BPrivate::kMsgDirectConnected ||
-	    (handler != nullptr && handler != this)) {
+	if (message == nullptr || (handler != nullptr && handler != this)) {
 		BWindow::DispatchMessage(message, handler);
 		return;
 	}
+	switch (message->what) {
+	case BPrivate::kMsgDirectConnected:
+		ConnectionChanged(message);
+		break;
+	case BPrivate::kMsgFullScreenKey:
+		SetFullScreen(message->FindBool("toggle") && !fFullScreen);
+		break;
+	default:
+		BWindow::DispatchMessage(message, handler);
+	}
+}
+
+// The visible area is the whole content area: the desktop reports no finer
+// clipping than that.
+void BDirectWindow::ConnectionChanged(BMessage* message)
+{
 	uint32 state = static_cast<uint32>(message->FindInt32("state"));
 	uint32 mode = state & B_DIRECT_MODE_MASK;
 	// A start only means something to a window that was not visible, a change

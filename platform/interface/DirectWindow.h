@@ -1,5 +1,6 @@
 // DirectWindow.h: a window that tells its views when their area on screen
-// starts, changes or stops being visible, so they may draw to it directly.
+// starts, changes or stops being visible, so they may draw to it directly,
+// and that may fill the whole screen.
 #ifndef _DIRECT_WINDOW_H
 #define _DIRECT_WINDOW_H
 
@@ -16,14 +17,16 @@ enum direct_buffer_state : uint32 {
 	B_BUFFER_RESET = 128,
 };
 
-struct clipping_rect {
+struct clipping_rect
+{
 	int32 left;
 	int32 top;
 	int32 right;
 	int32 bottom;
 };
 
-struct direct_buffer_info {
+struct direct_buffer_info
+{
 	direct_buffer_state buffer_state;
 	clipping_rect window_bounds; // the content area on screen
 	clipping_rect clip_bounds;
@@ -31,7 +34,8 @@ struct direct_buffer_info {
 	clipping_rect clip_list[1];
 };
 
-class BDirectWindow : public BWindow {
+class BDirectWindow : public BWindow
+{
 public:
 	BDirectWindow(BRect frame, const char* title, window_type type, uint32 flags,
 	              uint32 workspace = B_CURRENT_WORKSPACE);
@@ -41,9 +45,18 @@ public:
 	// shown), changes (moved, resized, uncovered) or stops (hidden, closing).
 	virtual void DirectConnected(direct_buffer_info* info);
 
+	// The window fills the screen, without a frame, or goes back to its own
+	// place and size. Any thread. The size limits do not hold while it
+	// fills the screen. The kit's F11 key does the same, and Escape leaves.
+	status_t SetFullScreen(bool enable);
+	// With the window locked: as last asked, or as the desktop last said.
+	bool IsFullScreen() const;
+
 	void DispatchMessage(BMessage* message, BHandler* handler) override;
 
 private:
+	void ConnectionChanged(BMessage* message);
+
 	bool fConnected; // DirectConnected last reported a visible area; window lock
 };
 

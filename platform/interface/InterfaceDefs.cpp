@@ -1,7 +1,9 @@
 // modifiers(): the modifier keys from the latest input event the GUI thread
-// saw. Any thread may ask; nobody waits.
+// saw; display_platform(): which display the application is on. Any thread
+// may ask; nobody waits.
 #include <InterfaceDefs.h>
 
+#include "AppPeer.h"
 #include "ModifierState.h"
 
 namespace BPrivate {
@@ -17,4 +19,9 @@ std::atomic<uint32>& desktop_modifiers()
 uint32 modifiers()
 {
 	return BPrivate::desktop_modifiers().load(std::memory_order_relaxed);
+}
+
+const char* display_platform()
+{
+	return BPrivate::AppPeer::DisplayPlatform();
 }

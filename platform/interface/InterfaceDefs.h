@@ -80,4 +80,9 @@ enum : uint32 {
 // The modifier keys held right now, as the desktop last reported them.
 uint32 modifiers();
 
+// The kit's own: the display the application shows its windows on, "X11" or
+// "Wayland" (or the desktop plugin's own name for another); "" before the
+// application object exists.
+const char* display_platform();
+
 #endif

@@ -92,7 +92,7 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32, uint3
     : BLooper(title), fTopView(nullptr), fPeer(nullptr), fPulseRate(0), fFrame(frame),
       fTitle(title != nullptr ? title : ""), fMinWidth(0), fMaxWidth(kNoLimit), fMinHeight(0),
       fMaxHeight(kNoLimit), fShowLevel(0), fMouseView(nullptr), fLastMouseView(nullptr),
-      fLastMouseInside(false)
+      fLastMouseInside(false), fFullScreen(false)
 {
 	fPeer = new WindowPeer(this, frame, title, type);
 	fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, 0);
@@ -300,9 +300,10 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 		                 fFrame.LeftTop() +
 		                     BPoint(message->FindFloat("width"), message->FindFloat("height"))));
 		break;
+	// A move says nothing of the size: the size it would carry may be one
+	// the window has just left (full screen), which must not be sent back.
 	case BPrivate::kMsgWindowMoved:
-		ApplyFrame(
-		    fFrame.OffsetToCopy(message->FindPoint("where").x, message->FindPoint("where").y));
+		fFrame.OffsetTo(message->FindPoint("where").x, message->FindPoint("where").y);
 		break;
 	case BPrivate::kMsgViewExposed:
 		ShowViewAgain(message);
@@ -311,6 +312,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 		InvokeMenuItem(message);
 		break;
 	case BPrivate::kMsgDirectConnected:
+		break;
+	case BPrivate::kMsgFullScreenChanged:
+		fFullScreen = message->FindBool("full screen");
 		break;
 	case B_QUIT_REQUESTED: {
 		bool agreed = QuitRequested();
@@ -350,9 +354,17 @@ void BWindow::PostFromDesktop(const BMessage& message, bool latestOnly)
 
 // The desktop moved or resized the window: it is there already, so only the
 // views follow. Nothing on the desktop need enforce the size limits (without
-// a window manager nothing does), so a size beyond them is sent back.
+// a window manager nothing does), so a size beyond them is sent back, but
+// for a window that fills the screen.
 void BWindow::ApplyFrame(BRect frame)
 {
+	if (fFullScreen) {
+		bool resized = frame.Width() != fFrame.Width() || frame.Height() != fFrame.Height();
+		fFrame = frame;
+		if (resized)
+			ResizeViews(frame.Width(), frame.Height());
+		return;
+	}
 	float width = std::clamp(frame.Width(), fMinWidth, std::max(fMinWidth, fMaxWidth));
 	float height = std::clamp(frame.Height(), fMinHeight, std::max(fMinHeight, fMaxHeight));
 	if (width != frame.Width() || height != frame.Height()) {

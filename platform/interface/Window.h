@@ -18,9 +18,10 @@ class BView;
 namespace BPrivate {
 class PulseTimer;
 class WindowPeer;
-}
+} // namespace BPrivate
 
-class BWindow : public BLooper {
+class BWindow : public BLooper
+{
 public:
 	BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 	        uint32 workspace = B_CURRENT_WORKSPACE);
@@ -47,8 +48,7 @@ public:
 	void ResizeTo(float width, float height);
 	// In the kit's width and height units (right - left, bottom - top).
 	void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
-	void GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
-	                   float* maxHeight) const;
+	void GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight, float* maxHeight) const;
 	const char* Title() const;
 	void SetTitle(const char* title);
 	void Activate(bool active = true);
@@ -65,6 +65,7 @@ public:
 
 private:
 	friend class BApplication;
+	friend class BDirectWindow;
 	friend class BView;
 	friend class BPrivate::WindowPeer;
 
@@ -95,10 +96,13 @@ private:
 	BRect fFrame;
 	std::string fTitle;
 	float fMinWidth, fMaxWidth, fMinHeight, fMaxHeight;
-	int32 fShowLevel; // shown while above 0
-	BView* fMouseView; // holds the pointer (SetMouseEventMask) until release
+	int32 fShowLevel;      // shown while above 0
+	BView* fMouseView;     // holds the pointer (SetMouseEventMask) until release
 	BView* fLastMouseView; // where the pointer was last reported, for the transit
 	bool fLastMouseInside;
+	// Full screen, as asked or as the desktop last said: the size limits are
+	// off meanwhile.
+	bool fFullScreen;
 };
 
 #endif

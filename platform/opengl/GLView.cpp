@@ -45,6 +45,22 @@ void BGLView::EnableDirectMode(bool enabled)
 	fPeer->SetDirectMode(enabled);
 }
 
+void BGLView::SetSwapLog(std::vector<bigtime_t>* log)
+{
+	fPeer->SetSwapLog(log);
+}
+
+status_t BGLView::SaveFrame(const char* path, std::string* reason)
+{
+	return fPeer->SaveFrame(path, reason);
+}
+
+void BGLView::GetRendererInfo(std::string* vendor, std::string* renderer, std::string* version,
+                              int32* swapInterval)
+{
+	fPeer->GetRendererInfo(vendor, renderer, version, swapInterval);
+}
+
 // The surface is a native child window: the desktop clips and moves it with
 // its window, and the kit follows the window's exposure itself (a drawing
 // thread waits in SwapBuffers while the window is off screen), so there is

@@ -13,6 +13,9 @@
 
 #include <GL/gl.h>
 
+#include <string>
+#include <vector>
+
 enum : uint32 {
 	BGL_RGB = 0,
 	BGL_INDEX = 1,
@@ -32,7 +35,8 @@ namespace BPrivate {
 class GLPeer;
 }
 
-class BGLView : public BView {
+class BGLView : public BView
+{
 public:
 	BGLView(BRect frame, const char* name, uint32 resizingMode, uint32 mode, uint32 options);
 	virtual ~BGLView();
@@ -45,6 +49,23 @@ public:
 	void SwapBuffers(bool vSync);
 	void EnableDirectMode(bool enabled);
 	void DirectConnected(direct_buffer_info* info);
+
+	// The kit's own, for benchmarks and scripts.
+	// While a log is set, every frame SwapBuffers puts on the screen adds
+	// the system_time at which its swap returned. The log is the GL lock's:
+	// read it, and set or clear it, holding LockGL. Null stops the logging;
+	// without a log a swap costs nothing more.
+	void SetSwapLog(std::vector<bigtime_t>* log);
+	// Writes the frame the view shows now (the last one presented) to path
+	// as a PNG. B_ERROR with the reason when there is no frame yet or the
+	// file cannot be written. Not on the GUI thread; takes the GL lock.
+	status_t SaveFrame(const char* path, std::string* reason);
+	// What the view draws with: the OpenGL vendor, renderer and version, as
+	// the context said when it was made, and the swap interval its surface
+	// asked of the driver. Empty strings before the view was first attached
+	// or without a context. Any thread; it never waits for the GL lock.
+	void GetRendererInfo(std::string* vendor, std::string* renderer, std::string* version,
+	                     int32* swapInterval);
 
 	void AttachedToWindow() override;
 	void DetachedFromWindow() override;

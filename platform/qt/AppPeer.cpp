@@ -3,6 +3,7 @@
 #include "AppPeer.h"
 
 #include "DeferredIcon.h"
+#include "DisplayProbe.h"
 #include "GuiThread.h"
 #include "InputFilter.h"
 #include "MnemonicStyle.h"
@@ -17,6 +18,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -35,6 +37,10 @@ bool sPopupsRefused = false;
 // The application's warm-ups. Set and cleared by the GUI thread while no
 // window exists; the threads that make windows read it.
 WarmUp* sWarmUp = nullptr;
+
+// Set by the GUI thread as the QApplication is made, before any other thread
+// of the application exists; only read afterwards.
+std::string sDisplayPlatform;
 
 // QApplication keeps references to these for its whole life.
 int sArgc = 1;
@@ -71,19 +77,36 @@ std::string DesktopId(const char* signature)
 	return id;
 }
 
+std::string DisplayPlatformName(const QString& plugin)
+{
+	if (plugin == QLatin1String("xcb"))
+		return "X11";
+	if (plugin.startsWith(QLatin1String("wayland")))
+		return "Wayland";
+	return plugin.toStdString();
+}
+
 } // namespace
 
-AppPeer::AppPeer(const app_resources& resources, const char* signature)
+AppPeer::AppPeer(const app_resources& resources, const char* signature, uint32 launchFlags,
+                 bool withArguments)
 {
+	if (!DisplayProbe::AnyReachable()) {
+		std::fprintf(stderr,
+		             "%s: cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY works)\n",
+		             program_invocation_short_name);
+		std::exit(1);
+	}
 	PrepareEnvironment();
 	sPopupsRefused = false;
 	fApplication = std::make_unique<QApplication>(sArgc, sArgv);
+	sDisplayPlatform = DisplayPlatformName(QGuiApplication::platformName());
 	QGuiApplication::setQuitOnLastWindowClosed(false);
 	// The application owns its style.
 	QApplication::setStyle(new MnemonicStyle);
 	TerminationSignal::Install();
 	Describe(resources, signature);
-	ClaimSingleLaunch(resources, signature);
+	ClaimSingleLaunch(resources, signature, launchFlags, withArguments);
 	fWarmUp = std::make_unique<WarmUp>();
 	sWarmUp = fWarmUp.get();
 	GuiThread::Start();
@@ -104,6 +127,11 @@ AppPeer::~AppPeer()
 	fWarmUp.reset();
 	KeepDriversLoaded();
 	fApplication.reset();
+}
+
+const char* AppPeer::DisplayPlatform()
+{
+	return sDisplayPlatform.c_str();
 }
 
 void AppPeer::WindowComing()
@@ -136,17 +164,24 @@ void AppPeer::KeepDriversLoaded()
 
 // A program launched once per user and display: a second launch brings the
 // first one's windows to the front and ends before it has shown anything.
-void AppPeer::ClaimSingleLaunch(const app_resources& resources, const char* signature)
+// Started with arguments, it says so: whoever typed them sees why nothing new
+// opened.
+void AppPeer::ClaimSingleLaunch(const app_resources& resources, const char* signature,
+                                uint32 launchFlags, bool withArguments)
 {
 	// Only the program the resources describe: a test program that links the
 	// same resources under another signature runs as often as it likes.
 	if (signature == nullptr || resources.signature == nullptr ||
 	    std::strcmp(resources.signature, signature) != 0 ||
-	    (resources.flags & B_LAUNCH_MASK) != B_SINGLE_LAUNCH)
+	    (launchFlags & B_LAUNCH_MASK) != B_SINGLE_LAUNCH)
 		return;
 	fSingleInstance = std::make_unique<SingleInstance>(&WindowWidget::BringAllBack);
-	if (!fSingleInstance->Claim(signature))
-		std::exit(0);
+	if (fSingleInstance->Claim(signature))
+		return;
+	if (withArguments)
+		std::fprintf(stderr, "%s is already running: its window was brought back\n",
+		             ApplicationName(resources, signature).c_str());
+	std::exit(0);
 }
 
 // The program sizes its OpenGL viewport from view bounds in logical pixels,

@@ -20,7 +20,11 @@ class WarmUp;
 class AppPeer
 {
 public:
-	AppPeer(const app_resources& resources, const char* signature);
+	// launchFlags: the resources' own, or another for this run alone. With no
+	// display to show windows on, it ends the process (status 1) with one line
+	// on standard error before the desktop's application object is made.
+	AppPeer(const app_resources& resources, const char* signature, uint32 launchFlags,
+	        bool withArguments);
 	~AppPeer();
 
 	// The desktop's event loop, until Exit.
@@ -38,13 +42,16 @@ public:
 	// Any thread, as a window is made: what the first window needs starts
 	// loading beside it.
 	static void WindowComing();
+	// See display_platform().
+	static const char* DisplayPlatform();
 	// Keeps every OpenGL driver loaded now until the process ends.
 	static void KeepDriversLoaded();
 
 private:
 	static void PrepareEnvironment();
 	void Describe(const app_resources& resources, const char* signature);
-	void ClaimSingleLaunch(const app_resources& resources, const char* signature);
+	void ClaimSingleLaunch(const app_resources& resources, const char* signature,
+	                       uint32 launchFlags, bool withArguments);
 
 	std::unique_ptr<QApplication> fApplication;
 	std::unique_ptr<InputFilter> fInputFilter;

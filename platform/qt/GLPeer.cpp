@@ -9,12 +9,15 @@
 #include "WindowPeer.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QWidget>
 
 #include <GLView.h>
+#include <OS.h>
 #include <Window.h>
 
 #include <cmath>
@@ -46,6 +49,8 @@ struct BlitState
 	GLint readFramebuffer;
 	GLint drawFramebuffer;
 	GLboolean scissor;
+	GLint readBuffer = GL_BACK;
+	bool readsBack = false;
 
 	BlitState()
 	{
@@ -56,8 +61,19 @@ struct BlitState
 			glDisable(GL_SCISSOR_TEST);
 	}
 
+	// Reads come from the window's back buffer until Restore.
+	void ReadFromBack(QOpenGLExtraFunctions* gl)
+	{
+		gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+		glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+		glReadBuffer(GL_BACK);
+		readsBack = true;
+	}
+
 	void Restore(QOpenGLExtraFunctions* gl) const
 	{
+		if (readsBack)
+			glReadBuffer(readBuffer);
 		if (scissor)
 			glEnable(GL_SCISSOR_TEST);
 		gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
@@ -71,9 +87,10 @@ GLPeer::GLPeer(BGLView* view, uint32 options)
     : fView(view), fOptions(options), fDepth(0), fCurrent(false), fLockings(0), fContext(nullptr),
       fSurface(nullptr), fRebind(nullptr), fCopyFramebuffer(0), fCopyRenderbuffer(0), fCopyWidth(0),
       fCopyHeight(0), fHasCopy(false), fCanCopy(-1), fBackKeepsFrame(false), fFrameInBack(false),
-      fGuiContainer(nullptr), fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fOnScreen(false),
-      fFrameDue(true), fWaiting(false), fScreenTurns(0), fPaced(false), fDirect(false),
-      fShowPending(false), fUsable(true), fResized(false), fWidth(0), fHeight(0)
+      fSwapLog(nullptr), fSwapInterval(0), fGuiContainer(nullptr),
+      fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fOnScreen(false), fFrameDue(true),
+      fWaiting(false), fScreenTurns(0), fPaced(false), fDirect(false), fShowPending(false),
+      fUsable(true), fResized(false), fWidth(0), fHeight(0)
 {
 }
 
@@ -149,6 +166,8 @@ void GLPeer::Attach(WindowPeer* window)
 		onScreen = fOnScreen;
 	}
 	MakeCurrent();
+	if (context != nullptr && fCurrent)
+		NoteRendererInfo();
 	if (context != nullptr && !paced && !onScreen && fCurrent)
 		fBackKeepsFrame = SwapsKeepFrames();
 	// The caller may hold the GL lock already; the context stays current then.
@@ -297,6 +316,8 @@ void GLPeer::SwapBuffers()
 	}
 	if (AwaitFrame() && fCurrent && fDirect) {
 		fContext->swapBuffers(fSurface);
+		if (fSwapLog != nullptr)
+			fSwapLog->push_back(system_time());
 		FrameSent();
 	}
 	Unlock();
@@ -521,14 +542,10 @@ void GLPeer::KeepCopy()
 		gl->glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
 		                              fCopyRenderbuffer);
 	}
-	gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-	GLint readBuffer = GL_BACK;
-	glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-	glReadBuffer(GL_BACK);
+	saved.ReadFromBack(gl);
 	gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fCopyFramebuffer);
 	gl->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
 	                      GL_NEAREST);
-	glReadBuffer(readBuffer);
 	saved.Restore(gl);
 	fHasCopy = true;
 }
@@ -562,6 +579,85 @@ void GLPeer::DropCopy()
 	fCopyHeight = 0;
 	fHasCopy = false;
 	fFrameInBack = false;
+}
+
+} // namespace BPrivate
+
+namespace BPrivate {
+
+void GLPeer::SetSwapLog(std::vector<bigtime_t>* log)
+{
+	Lock();
+	fSwapLog = log;
+	Unlock();
+}
+
+void GLPeer::GetRendererInfo(std::string* vendor, std::string* renderer, std::string* version,
+                             int32* swapInterval)
+{
+	std::lock_guard lock(fInfoMutex);
+	*vendor = fVendor;
+	*renderer = fRenderer;
+	*version = fVersion;
+	*swapInterval = fSwapInterval;
+}
+
+// With the lock held and the new context current.
+void GLPeer::NoteRendererInfo()
+{
+	auto text = [](GLenum name) {
+		const GLubyte* string = glGetString(name);
+		return string != nullptr ? std::string(reinterpret_cast<const char*>(string)) : "";
+	};
+	std::lock_guard lock(fInfoMutex);
+	fVendor = text(GL_VENDOR);
+	fRenderer = text(GL_RENDERER);
+	fVersion = text(GL_VERSION);
+	fSwapInterval = fContext->format().swapInterval();
+}
+
+// The PNG is written once the GL lock is let go, so the drawing goes on meanwhile.
+status_t GLPeer::SaveFrame(const char* path, std::string* reason)
+{
+	QImage frame;
+	if (!ReadShownFrame(&frame)) {
+		if (reason != nullptr)
+			*reason = "the view has shown no frame yet";
+		return B_ERROR;
+	}
+	QImageWriter writer(QString::fromLocal8Bit(path), "png");
+	if (writer.write(frame))
+		return B_OK;
+	if (reason != nullptr)
+		*reason = writer.errorString().toStdString();
+	return B_ERROR;
+}
+
+// The frame on screen is the last one presented: in the back buffer while
+// swaps keep it there (a lock from this thread has copied it aside and left
+// it in place), or else in the copy, which is put back into the back buffer
+// to be read.
+bool GLPeer::ReadShownFrame(QImage* image)
+{
+	Lock();
+	bool shown = fCurrent && (fFrameInBack || fHasCopy) && fWidth > 0 && fHeight > 0;
+	if (shown) {
+		if (!fFrameInBack)
+			DrawCopy();
+		QImage frame(fWidth, fHeight, QImage::Format_RGBX8888);
+		QOpenGLExtraFunctions* gl = fContext->extraFunctions();
+		BlitState saved;
+		saved.ReadFromBack(gl);
+		GLint alignment = 4;
+		glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+		glPixelStorei(GL_PACK_ALIGNMENT, 4);
+		glReadPixels(0, 0, fWidth, fHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
+		glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+		saved.Restore(gl);
+		*image = frame.mirrored(false, true);
+	}
+	Unlock();
+	return shown;
 }
 
 } // namespace BPrivate

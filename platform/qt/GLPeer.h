@@ -27,10 +27,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 class BGLView;
 class QOffscreenSurface;
+class QImage;
 class QOpenGLContext;
 class QWidget;
 
@@ -66,6 +69,12 @@ public:
 	// minimized, and that the compositor is ready for the next frame.
 	void WindowOnScreen(bool onScreen);
 	void FrameDue();
+	// See BGLView.
+	void SetSwapLog(std::vector<bigtime_t>* log);
+	status_t SaveFrame(const char* path, std::string* reason);
+	void GetRendererInfo(std::string* vendor, std::string* renderer, std::string* version,
+	                     int32* swapInterval);
+
 	// The surface's native window is about to go, or is back.
 	void SurfaceUsable(bool usable);
 	BGLView* View() const { return fView; }
@@ -86,6 +95,8 @@ private:
 	void KeepCopy();
 	void DrawCopy();
 	void DropCopy();
+	bool ReadShownFrame(QImage* image);
+	void NoteRendererInfo();
 
 	BGLView* const fView;
 	const uint32 fOptions;
@@ -114,6 +125,15 @@ private:
 	bool fBackKeepsFrame;
 	bool fFrameInBack;
 	std::thread::id fDrawer;
+	std::vector<bigtime_t>* fSwapLog; // the presented swaps' times, while set
+
+	// What the context said of itself when it was made. Guarded by
+	// fInfoMutex, which is taken after any other lock and around nothing else.
+	std::mutex fInfoMutex;
+	std::string fVendor;
+	std::string fRenderer;
+	std::string fVersion;
+	int32 fSwapInterval;
 
 	// The GUI thread's own: the surface's container, and the latest frame in
 	// pixels.

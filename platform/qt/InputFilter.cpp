@@ -2,11 +2,15 @@
 #include "InputFilter.h"
 
 #include "ModifierState.h"
+#include "WindowPeer.h"
+#include "WindowWidget.h"
 
 #include <InterfaceDefs.h>
+#include <Message.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QWindow>
 
 namespace BPrivate {
 
@@ -65,7 +69,33 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event)
 			modifiers = QGuiApplication::queryKeyboardModifiers();
 	}
 	desktop_modifiers() = KitModifiers(modifiers);
+	FullScreenKey(watched, event);
 	return QObject::eventFilter(watched, event);
+}
+
+// A key reaches the native window that has the focus first and its widget
+// after: only the first delivery counts. A key held down counts once.
+void InputFilter::FullScreenKey(QObject* watched, QEvent* event)
+{
+	auto* window = qobject_cast<QWindow*>(watched);
+	if (window == nullptr || event->type() != QEvent::KeyPress)
+		return;
+	auto* key = static_cast<QKeyEvent*>(event);
+	const bool toggle = key->key() == Qt::Key_F11;
+	if ((!toggle && key->key() != Qt::Key_Escape) || key->isAutoRepeat() ||
+	    (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+		return;
+	while (window->parent() != nullptr)
+		window = window->parent();
+	for (QWidget* widget : QApplication::topLevelWidgets()) {
+		auto* owner = dynamic_cast<WindowWidget*>(widget);
+		if (owner == nullptr || owner->windowHandle() != window)
+			continue;
+		BMessage request(kMsgFullScreenKey);
+		request.AddBool("toggle", toggle);
+		owner->Peer()->PostToWindow(request);
+		return;
+	}
 }
 
 } // namespace BPrivate

@@ -1,6 +1,7 @@
 // InputFilter: watches every input event the GUI thread delivers and keeps the
-// modifier state up to date; also says how Qt's buttons and modifiers map to
-// the kit's bits. It never consumes an event.
+// modifier state up to date, and hands the full-screen keys to their window;
+// also says how Qt's buttons and modifiers map to the kit's bits. It never
+// consumes an event.
 #ifndef _KIT_INPUT_FILTER_H
 #define _KIT_INPUT_FILTER_H
 
@@ -20,6 +21,11 @@ public:
 
 protected:
 	bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+	// F11 asks the window of the key's native window to switch to full
+	// screen and back, Escape to leave it.
+	static void FullScreenKey(QObject* watched, QEvent* event);
 };
 
 } // namespace BPrivate

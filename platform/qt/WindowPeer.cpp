@@ -42,7 +42,8 @@ QRect PixelRect(BRect frame)
 } // namespace
 
 WindowPeer::WindowPeer(BWindow* window, BRect frame, const char* title, window_type type)
-    : fWindow(window), fLatestMoveOnly(false), fWidget(nullptr)
+    : fWindow(window), fLatestMoveOnly(false), fWidget(nullptr), fMinimumSize(0, 0),
+      fMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), fLimitsLifted(false)
 {
 	AppPeer::WindowComing();
 	QString text = QString::fromUtf8(title != nullptr ? title : "");
@@ -105,11 +106,45 @@ void WindowPeer::SetSizeLimits(int32 minWidth, int32 maxWidth, int32 minHeight, 
 	QSize maximum(std::clamp(maxWidth, 0, QWIDGETSIZE_MAX),
 	              std::clamp(maxHeight, 0, QWIDGETSIZE_MAX));
 	GuiThread::Post([this, minimum, maximum] {
-		if (fWidget == nullptr)
+		fMinimumSize = minimum;
+		fMaximumSize = maximum.expandedTo(minimum);
+		if (fWidget == nullptr || fLimitsLifted)
 			return;
-		fWidget->setMinimumSize(minimum);
-		fWidget->setMaximumSize(maximum.expandedTo(minimum));
+		fWidget->setMinimumSize(fMinimumSize);
+		fWidget->setMaximumSize(fMaximumSize);
 	});
+}
+
+// The desktop would hold a full-screen window to the size limits, so they
+// are lifted; they come back once the window is back within them (SizeChanged),
+// not at once: the window is still as large as the screen then, and would be
+// cut down to the limits instead of getting its own size back.
+void WindowPeer::SetFullScreen(bool fullScreen)
+{
+	GuiThread::Post([this, fullScreen] {
+		if (fWidget == nullptr || fWidget->isFullScreen() == fullScreen)
+			return;
+		if (!fullScreen) {
+			fWidget->showNormal();
+			return;
+		}
+		fLimitsLifted = true;
+		fWidget->setMinimumSize(0, 0);
+		fWidget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+		fWidget->showFullScreen();
+	});
+}
+
+void WindowPeer::SizeChanged()
+{
+	if (!fLimitsLifted || fWidget == nullptr || fWidget->isFullScreen())
+		return;
+	const QSize size = fWidget->size();
+	if (size != size.expandedTo(fMinimumSize).boundedTo(fMaximumSize))
+		return;
+	fLimitsLifted = false;
+	fWidget->setMinimumSize(fMinimumSize);
+	fWidget->setMaximumSize(fMaximumSize);
 }
 
 void WindowPeer::Activate(bool active)

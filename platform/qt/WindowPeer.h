@@ -9,6 +9,8 @@
 #include <InterfaceDefs.h>
 #include <Rect.h>
 
+#include <QSize>
+
 #include <atomic>
 #include <mutex>
 
@@ -23,10 +25,12 @@ class WindowWidget;
 // Messages from the desktop to a window's thread (always for the window
 // itself) and to the application; the kit's own, never seen by a program.
 enum : uint32 {
-	kMsgWindowMoved = 0x5F574D56,     // '_WMV': "where", the content's left top on screen
-	kMsgDirectConnected = 0x5F44434E, // '_DCN': "state", a direct_buffer_state
-	kMsgViewExposed = 0x5F564558,     // '_VEX': "be:view", a view to show again
-	kMsgMenuInvoked = 0x5F4D4956,     // '_MIV': "be:item", the menu item chosen
+	kMsgWindowMoved = 0x5F574D56,       // '_WMV': "where", the content's left top on screen
+	kMsgDirectConnected = 0x5F44434E,   // '_DCN': "state", a direct_buffer_state
+	kMsgViewExposed = 0x5F564558,       // '_VEX': "be:view", a view to show again
+	kMsgMenuInvoked = 0x5F4D4956,       // '_MIV': "be:item", the menu item chosen
+	kMsgFullScreenKey = 0x5F46534B,     // '_FSK': "toggle", F11 (true) or Escape (false)
+	kMsgFullScreenChanged = 0x5F465343, // '_FSC': "full screen", the desktop's state now
 };
 
 // Set by the application on the B_QUIT_REQUESTED it sends to its windows, so
@@ -50,6 +54,9 @@ public:
 	// In pixels, as the desktop counts them.
 	void SetSizeLimits(int32 minWidth, int32 maxWidth, int32 minHeight, int32 maxHeight);
 	void Activate(bool active);
+	// Full screen lifts the size limits on the desktop; back to normal, the
+	// window gets its place, its size and its limits back.
+	void SetFullScreen(bool fullScreen);
 	// With latestOnly, a pointer move replaces one that is still queued.
 	void SetLatestMoveOnly(bool latestOnly);
 	// From the window's destructor: nothing reaches the window afterwards.
@@ -59,6 +66,8 @@ public:
 	QWidget* Widget() const;
 	void PostToWindow(const BMessage& message);
 	void PostMouse(uint32 what, BPoint where, uint32 buttons, uint32 modifiers, int32 clicks);
+	// The widget changed size.
+	void SizeChanged();
 
 private:
 	// Guards fWindow. The GUI thread holds it only to post, the window's
@@ -68,6 +77,11 @@ private:
 	BWindow* fWindow;
 	std::atomic<bool> fLatestMoveOnly;
 	WindowWidget* fWidget; // made, used and destroyed on the GUI thread only
+	// The size limits asked for, and whether they are lifted for full
+	// screen: GUI thread only.
+	QSize fMinimumSize;
+	QSize fMaximumSize;
+	bool fLimitsLifted;
 };
 
 } // namespace BPrivate

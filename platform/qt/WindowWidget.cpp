@@ -54,6 +54,19 @@ void WindowWidget::showEvent(QShowEvent*)
 	sShownOnce = true;
 }
 
+// Full screen, the window's size limits are off: the window's thread hears of
+// it before the resize that follows, whether F11, the program or the desktop
+// itself asked for it.
+void WindowWidget::changeEvent(QEvent* event)
+{
+	if (event->type() == QEvent::WindowStateChange) {
+		BMessage state(kMsgFullScreenChanged);
+		state.AddBool("full screen", isFullScreen());
+		fPeer->PostToWindow(state);
+	}
+	QWidget::changeEvent(event);
+}
+
 // The window's thread may sit in a popup menu's Go, where it would not see
 // the request until the menu went away: the close box dismisses the menu.
 void WindowWidget::closeEvent(QCloseEvent* event)
@@ -74,6 +87,7 @@ void WindowWidget::moveEvent(QMoveEvent*)
 
 void WindowWidget::resizeEvent(QResizeEvent*)
 {
+	fPeer->SizeChanged();
 	BMessage resized(B_WINDOW_RESIZED);
 	resized.AddFloat("width", width() - 1);
 	resized.AddFloat("height", height() - 1);

@@ -34,6 +34,7 @@ public:
 
 protected:
 	void showEvent(QShowEvent* event) override;
+	void changeEvent(QEvent* event) override;
 	void closeEvent(QCloseEvent* event) override;
 	void moveEvent(QMoveEvent* event) override;
 	void resizeEvent(QResizeEvent* event) override;

@@ -1,51 +1,8 @@
 # On a Wayland compositor the main window opens titled "Whorlex" and its
 # OpenGL view shows the spinning shell and the yellow frame counter.
 # Run under scripts/with-weston.
-set -euo pipefail
-: "${WHORLEX:?WHORLEX names the program under test}"
-: "${WAYLAND_DISPLAY:?run under scripts/with-weston}"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/whorlex-e2e-wayland.XXXXXX")
-cd "$work"
-pids=()
-cleanup()
-{
-	local pid
-	for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-	wait 2>/dev/null || true
-	rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail()
-{
-	echo "FAIL: $*" >&2
-	[ -s whorlex.log ] && { echo "--- the program printed:" >&2; cat whorlex.log >&2; }
-	exit 1
-}
-
-until_true()
-{
-	local deadline=$((SECONDS + $1))
-	shift
-	until "$@"; do
-		[ "$SECONDS" -lt "$deadline" ] || return 1
-		sleep 0.2
-	done
-}
-
-# shot: the compositor's screen as a PNG, its name in $shot.
-shot_count=0
-shot()
-{
-	rm -f wayland-screenshot-*.png
-	timeout 10 weston-screenshooter >/dev/null 2>&1 || fail "weston-screenshooter failed"
-	shot=shot.$((shot_count++)).png
-	mv wayland-screenshot-*.png "$shot"
-}
-
-# count TEST: pixels of the last shot that pass the ImageMagick fx test.
-count() { convert "$shot" -fx "($1) ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:; }
+source "$(dirname "$0")/compositor.sh"
+logs=(whorlex.log)
 
 # What clients ask of the compositor, the window's title among it. The
 # stream logs weston-debug's own requests once it is subscribed.

@@ -220,7 +220,14 @@ void ProbeView::scriptClock(bigtime_t start, bigtime_t step)
 
 bigtime_t ProbeView::FrameTime()
 {
-	if (!fScripted)
-		return ObjectView::FrameTime();
-	return fClock.fetch_add(fClockStep);
+	const bigtime_t now = fScripted ? fClock.fetch_add(fClockStep) : ObjectView::FrameTime();
+	std::lock_guard lock(fFramesLock);
+	fClockReadings.push_back(now);
+	return now;
+}
+
+std::vector<bigtime_t> ProbeView::clockReadings()
+{
+	std::lock_guard lock(fFramesLock);
+	return fClockReadings;
 }

@@ -68,6 +68,8 @@ public:
 	Relaxed<int> drawnStamp{0}; // the stamp of the latest frame
 	// From now on, every FrameTime answers clockStart + n * clockStep.
 	void scriptClock(bigtime_t start, bigtime_t step);
+	// What the frame clock answered the frame-rate counter, frame by frame.
+	std::vector<bigtime_t> clockReadings();
 	// Read the lower-left corner after each frame, to see the counter.
 	std::atomic<bool> watchCounter{false};
 	// Catch each frame in feedback mode, to read the counter's text: nothing
@@ -94,6 +96,7 @@ private:
 	std::mutex fFramesLock;
 	std::condition_variable fFrameAdded;
 	std::vector<Frame> fFrames;
+	std::vector<bigtime_t> fClockReadings; // guarded by fFramesLock too
 
 	std::atomic<bool> fScripted{false};
 	std::atomic<bigtime_t> fClock{0};

@@ -1,0 +1,81 @@
+// CommandLineRun: carries out what the command line asked of the running
+// program: more copies, the view's size, full screen, the renderer's facts,
+// a benchmark and a picture, each through the kit's Be-like calls. It must
+// never touch the window or the view without holding the window's lock: the
+// window may close under it at any moment, and a lock refused says so.
+//
+// Threads: Start runs on the application's thread. The benchmark and the
+// picture run on a thread of their own, "command line", which waits for
+// frames and writes output; it takes the window's lock, then the GL lock,
+// never the other way, and ends when stopSem is released or the window goes.
+#ifndef WHORLEX_COMMANDLINERUN_H
+#define WHORLEX_COMMANDLINERUN_H
+
+#include "StartOptions.h"
+
+#include <JsonObject.h>
+#include <OS.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+class ObjectView;
+class QuentleWindow;
+
+class CommandLineRun
+{
+public:
+	CommandLineRun(const StartOptions& options, QuentleWindow* window);
+	// Stops the thread, if any, and waits for it.
+	~CommandLineRun();
+
+	// On the application's thread, before its first other message.
+	void Start();
+	// Waits for the thread, then gives the exit status: 0, or 1 when the run
+	// could not do what was asked.
+	int ExitStatus();
+
+private:
+	CommandLineRun(const CommandLineRun&) = delete;
+	CommandLineRun& operator=(const CommandLineRun&) = delete;
+
+	bool FindView();
+	bool ModelReadable();
+	void AddCopies();
+	void SizeView();
+	bool ReadFacts();
+	void PrintFacts() const;
+	BJsonObject FactsObject() const;
+	static status_t ThreadEntry(void* run);
+	void Measure();
+	bool AwaitCopies(size_t* start);
+	bool AwaitSwaps(size_t count, bigtime_t deadline);
+	size_t CountSwaps(bigtime_t* last);
+	bool WaitUntil(bigtime_t time);
+	bool RunBenchmark(size_t first);
+	void PrintSummary(const std::vector<bigtime_t>& swaps, bigtime_t processor) const;
+	bool SavePicture();
+	void Fail(const std::string& message);
+
+	const StartOptions options;
+	QuentleWindow* const window;
+	ObjectView* view; // found by Start; used only with the window locked
+
+	// The renderer's facts, read by Start before the thread exists.
+	std::string vendor;
+	std::string renderer;
+	std::string glVersion;
+	std::string platform;
+	int32 swapInterval;
+	bool softwareRenderer;
+
+	// The GL lock's, through the view's SetSwapLog.
+	std::vector<bigtime_t> swapLog;
+
+	sem_id stopSem; // released to end the thread's waits early
+	thread_id thread;
+	std::atomic<int> exitStatus;
+};
+
+#endif

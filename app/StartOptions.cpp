@@ -1,0 +1,192 @@
+// StartOptions: see StartOptions.h. Numbers are read with std::from_chars,
+// which takes neither blanks nor signs nor trailing text, so "1e9" and "abc"
+// are refused as copies rather than read in part.
+#include "StartOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include <getopt.h>
+
+namespace {
+
+enum : int {
+	kHelp = 'h',
+	kVersion = 256,
+	kCopies,
+	kSize,
+	kFullScreen,
+	kInfo,
+	kBenchmark,
+	kJson,
+	kScreenshot,
+};
+
+const option kOptions[] = {
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {"copies", required_argument, nullptr, kCopies},
+    {"size", required_argument, nullptr, kSize},
+    {"fullscreen", no_argument, nullptr, kFullScreen},
+    {"info", no_argument, nullptr, kInfo},
+    {"benchmark", optional_argument, nullptr, kBenchmark},
+    {"json", no_argument, nullptr, kJson},
+    {"screenshot", required_argument, nullptr, kScreenshot},
+    {nullptr, 0, nullptr, 0},
+};
+
+// "+": the first argument that is no option ends them, as "--" does;
+// ":": a missing value is told apart from an unknown option.
+const char kShortOptions[] = "+:h";
+
+const char* NameOf(int value)
+{
+	for (const option& entry : kOptions) {
+		if (entry.name != nullptr && entry.val == value)
+			return entry.name;
+	}
+	return nullptr;
+}
+
+template <typename Number> bool ReadWhole(const char* text, Number* number)
+{
+	const char* end = text + std::strlen(text);
+	auto [stop, problem] = std::from_chars(text, end, *number);
+	return problem == std::errc() && stop == end && stop != text;
+}
+
+} // namespace
+
+const char* StartOptions::Usage()
+{
+	return "Usage: whorlex [OPTION]...\n"
+	       "Spiral shells spinning in an OpenGL view. Without options the window opens\n"
+	       "as it always does.\n"
+	       "\n"
+	       "  -h, --help               show this help, then end\n"
+	       "      --version            show the name and version, then end\n"
+	       "      --copies N           start with N copies of the shell (1 to 10000)\n"
+	       "      --size WxH           make the view W by H pixels (33 to 1025 each)\n"
+	       "      --fullscreen         start full screen (F11 switches, Escape leaves)\n"
+	       "      --info               first print the OpenGL vendor, renderer and\n"
+	       "                           version, the display platform and the swap\n"
+	       "                           interval, and warn of a software renderer\n"
+	       "      --benchmark[=SECONDS]  spin the copies without a pause for SECONDS\n"
+	       "                           (10), print the frames every 5 s and a summary\n"
+	       "                           of frame times and processor time, then end\n"
+	       "      --json               print the facts of --info, and the summary of a\n"
+	       "                           benchmark, as one JSON object\n"
+	       "      --screenshot FILE    write what the view shows, counter included, to\n"
+	       "                           FILE as a PNG once the first frames are shown\n"
+	       "                           (or when the benchmark ends), then end\n"
+	       "  --                       end of the options\n"
+	       "\n"
+	       "While Whorlex runs, starting it again brings its window back; --benchmark\n"
+	       "and --screenshot run on their own beside it. F11 switches the window to\n"
+	       "full screen and back; Escape leaves full screen.\n"
+	       "\n"
+	       "Exit status: 0 done; 1 Whorlex could not run (no display, no usable\n"
+	       "OpenGL, an unreadable model with --benchmark or --screenshot, a file that\n"
+	       "cannot be written); 2 a usage error.\n";
+}
+
+bool StartOptions::Parse(int argc, char** argv)
+{
+	*this = StartOptions();
+	// 0 starts getopt afresh, whatever an earlier parse left.
+	optind = 0;
+	opterr = 0;
+	int found;
+	while ((found = getopt_long(argc, argv, kShortOptions, kOptions, nullptr)) != -1) {
+		const char* given = argv[optind - 1];
+		if (found == ':')
+			return Refuse(given, nullptr, "needs a value");
+		if (found == '?') {
+			if (optopt != 0 && NameOf(optopt) != nullptr && std::strncmp(given, "--", 2) == 0)
+				return Refuse(given, nullptr, "takes no value");
+			error = "unknown option '" +
+			        (optopt != 0 ? std::string("-") + char(optopt) : std::string(given)) + "'";
+			return false;
+		}
+		if (!Take(found, optarg))
+			return false;
+	}
+	if (optind < argc) {
+		error = std::string("unexpected argument '") + argv[optind] + "' (Whorlex reads no files)";
+		return false;
+	}
+	return true;
+}
+
+bool StartOptions::Take(int option, const char* value)
+{
+	switch (option) {
+	case kHelp:
+		help = true;
+		return true;
+	case kVersion:
+		version = true;
+		return true;
+	case kCopies:
+		return TakeCopies(value);
+	case kSize:
+		return TakeSize(value);
+	case kFullScreen:
+		fullScreen = true;
+		return true;
+	case kInfo:
+		info = true;
+		return true;
+	case kBenchmark:
+		return TakeBenchmark(value);
+	case kJson:
+		json = true;
+		return true;
+	case kScreenshot:
+		if (value[0] == '\0')
+			return Refuse("--screenshot", value, "needs the name of a file");
+		screenshotPath = value;
+		return true;
+	}
+	return false;
+}
+
+bool StartOptions::TakeCopies(const char* value)
+{
+	if (!ReadWhole(value, &copies) || copies < 1 || copies > kMaxCopies)
+		return Refuse("--copies", value, "must be a whole number from 1 to 10000");
+	return true;
+}
+
+bool StartOptions::TakeSize(const char* value)
+{
+	const char* by = std::strchr(value, 'x');
+	std::string width = by != nullptr ? std::string(value, by) : std::string();
+	bool read =
+	    by != nullptr && ReadWhole(width.c_str(), &viewWidth) && ReadWhole(by + 1, &viewHeight);
+	auto inLimits = [](int32 side) { return side >= kMinViewSize && side <= kMaxViewSize; };
+	if (!read || !inLimits(viewWidth) || !inLimits(viewHeight))
+		return Refuse("--size", value, "must be WIDTHxHEIGHT in pixels, each from 33 to 1025");
+	return true;
+}
+
+// Without a value, the default time.
+bool StartOptions::TakeBenchmark(const char* value)
+{
+	double seconds = kDefaultBenchmarkSeconds;
+	if (value != nullptr && (!ReadWhole(value, &seconds) || !std::isfinite(seconds) ||
+	                         seconds <= 0 || seconds > kMaxBenchmarkSeconds))
+		return Refuse("--benchmark", value, "must be a number of seconds above 0, at most 86400");
+	benchmarkTime = bigtime_t(std::llround(seconds * 1e6));
+	return benchmarkTime > 0 || Refuse("--benchmark", value, "must be at least a microsecond");
+}
+
+bool StartOptions::Refuse(const char* option, const char* value, const char* why)
+{
+	error = option;
+	if (value != nullptr)
+		error += std::string(" '") + value + "'";
+	error += std::string(": ") + why;
+	return false;
+}

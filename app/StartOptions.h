@@ -1,0 +1,57 @@
+// StartOptions: what the command line asks of Whorlex, read with the C
+// library's getopt_long (GNU style: long options, "--name=value" and
+// "--name value", "--" ends them). It only reads and checks; it never acts,
+// prints or ends the program. Without arguments every field keeps its
+// default, which is the program as it always starts.
+#ifndef WHORLEX_STARTOPTIONS_H
+#define WHORLEX_STARTOPTIONS_H
+
+#include <SupportDefs.h>
+
+#include <string>
+
+class StartOptions
+{
+public:
+	// The view's size stays within the window's size limits: 32 to 1024 in
+	// the kit's units, one pixel more in pixels.
+	static constexpr int32 kMinViewSize = 33;
+	static constexpr int32 kMaxViewSize = 1025;
+	static constexpr int32 kMaxCopies = 10000;
+	static constexpr double kDefaultBenchmarkSeconds = 10;
+	static constexpr double kMaxBenchmarkSeconds = 86400;
+
+	// False on a usage error, which Error() then describes in one line that
+	// names the option and the value.
+	bool Parse(int argc, char** argv);
+	const std::string& Error() const { return error; }
+
+	// A benchmark or a picture is a run of its own: it neither takes the
+	// single launch nor hands its work to a copy that is running already.
+	bool RunsOnItsOwn() const { return benchmarkTime > 0 || !screenshotPath.empty(); }
+
+	// The text of --help.
+	static const char* Usage();
+
+	bool help = false;
+	bool version = false;
+	int32 copies = 1;
+	int32 viewWidth = 0; // 0 without --size
+	int32 viewHeight = 0;
+	bool fullScreen = false;
+	bool info = false;
+	bigtime_t benchmarkTime = 0; // microseconds; 0 without --benchmark
+	bool json = false;
+	std::string screenshotPath; // "" without --screenshot
+
+private:
+	bool Take(int option, const char* value);
+	bool TakeCopies(const char* value);
+	bool TakeSize(const char* value);
+	bool TakeBenchmark(const char* value);
+	bool Refuse(const char* option, const char* value, const char* why);
+
+	std::string error;
+};
+
+#endif

@@ -1,0 +1,62 @@
+# The command line on a headless Wayland compositor (run under
+# scripts/with-weston, which takes no input): the facts name Wayland, a
+# benchmark ends with its summary, a picture shows the shell and the counter,
+# and --fullscreen fills the compositor's screen.
+# Usage: wayland.sh info|benchmark|screenshot|fullscreen
+source "$(dirname "$0")/../e2e-wayland/compositor.sh"
+logs=(out err)
+
+# run SECONDS ARGS...: the program with the arguments, which must end in
+# time; its status goes into $status.
+run()
+{
+	local seconds=$1
+	shift
+	status=0
+	timeout "$seconds" "$WHORLEX" "$@" >out 2>err || status=$?
+	[ "$status" -ne 124 ] || fail "still running after $seconds s: $*"
+}
+
+case $1 in
+info)
+	"$WHORLEX" --info >out 2>err &
+	pids+=($!)
+	until_true 20 grep -q '^Swap interval: [0-9]' out || fail "no facts printed"
+	grep -qx 'Display platform: Wayland' out || fail "not Wayland"
+	grep -qE '^OpenGL renderer: .+' out || fail "no renderer"
+	;;
+benchmark)
+	run 60 --benchmark=6 --json
+	[ "$status" -eq 0 ] || fail "status $status"
+	jq -e '.info.platform == "Wayland" and .benchmark.frames > 10 and .benchmark.seconds > 5 and
+		.benchmark.frame_time_ms.median <= .benchmark.frame_time_ms.worst' out >/dev/null ||
+		fail "a JSON summary that does not hold together"
+	grep -qE '^[0-9]+ frames in 5\.0 seconds = [0-9.]+ frames per second$' err ||
+		fail "no progress line on standard error"
+	;;
+screenshot)
+	run 60 --screenshot picture.png
+	[ "$status" -eq 0 ] || fail "status $status"
+	[ "$(identify -format '%m %w' picture.png)" = "PNG 296" ] || fail "not a PNG of the view's width"
+	height=$(identify -format '%h' picture.png)
+	[ "$(count 'r > 0.3' picture.png "296x${height}+0+0")" -gt 2000 ] || fail "no shell in the picture"
+	[ "$(count 'r > 0.6 && g > 0.6 && b < 0.3' picture.png "120x30+0+$((height - 30))")" -gt 20 ] ||
+		fail "no counter in the picture"
+	;;
+fullscreen)
+	"$WHORLEX" --fullscreen >out 2>err &
+	pids+=($!)
+	# The compositor's screen is 800 x 600: the menu bar spans its width
+	# and the counter, a twentieth of the view high, sits in its lower left.
+	filled()
+	{
+		shot
+		[ "$(count 'r > 0.8 && g > 0.8 && b > 0.8' "$shot" 100x6+690+4)" -gt 400 ] &&
+			[ "$(count 'r > 0.6 && g > 0.6 && b < 0.3' "$shot" 250x60+0+540)" -gt 150 ]
+	}
+	until_true 30 filled || fail "the window did not fill the screen"
+	;;
+*)
+	fail "no such case: $1"
+	;;
+esac
