@@ -8,6 +8,7 @@
 #include <Message.h>
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlatformSurfaceEvent>
 #include <QTimer>
@@ -158,6 +159,15 @@ void GLWindow::mouseDoubleClickEvent(QMouseEvent* event)
 void GLWindow::mouseMoveEvent(QMouseEvent* event)
 {
 	Forward(event);
+}
+
+// Keys reach the surface when it holds the focus (a click into it may give it
+// the focus); those its window acts on are handed to it.
+void GLWindow::keyPressEvent(QKeyEvent* event)
+{
+	WindowWidget* owner = Owner();
+	if (owner == nullptr || !owner->ClickForContextKey(event))
+		QWindow::keyPressEvent(event);
 }
 
 WindowWidget* GLWindow::Owner() const
