@@ -2,6 +2,7 @@
 // set before the QApplication exists; the rest follows it.
 #include "AppPeer.h"
 
+#include "AlertPeer.h"
 #include "DeferredIcon.h"
 #include "GuiThread.h"
 #include "InputFilter.h"
@@ -207,6 +208,7 @@ void AppPeer::DismissPopups()
 {
 	while (QWidget* popup = QApplication::activePopupWidget())
 		popup->close();
+	AlertPeer::CloseAll();
 }
 
 void AppPeer::AllowPopups()

@@ -137,9 +137,8 @@ void WindowWidget::ForwardMouse(QMouseEvent* event, QPointF position)
 bool WindowWidget::ClickForContextKey(const QKeyEvent* event)
 {
 	const bool menuKey = event->key() == Qt::Key_Menu;
-	const bool shiftF10 =
-	    event->key() == Qt::Key_F10 &&
-	    (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+	const bool shiftF10 = event->key() == Qt::Key_F10 &&
+	                      (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
 	if (event->type() != QEvent::KeyPress || (!menuKey && !shiftF10))
 		return false;
 	if (event->isAutoRepeat())
