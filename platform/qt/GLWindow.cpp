@@ -131,8 +131,10 @@ void GLWindow::ReportOnScreen()
 	fPeer->WindowOnScreen(onScreen);
 }
 
+// An exposure also comes with a new screen, whose scale may differ.
 void GLWindow::exposeEvent(QExposeEvent*)
 {
+	fPeer->NoteDeviceSize();
 	WindowWidget* owner = Owner();
 	if (!isExposed() || owner == nullptr)
 		return;
