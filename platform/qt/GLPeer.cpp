@@ -199,8 +199,9 @@ void GLPeer::NoteDeviceSize()
 {
 	qreal ratio = fGuiSurface != nullptr ? fGuiSurface->devicePixelRatio() : 1.0;
 	QSize device = QSize(fGuiFrame[2], fGuiFrame[3]) * ratio;
-	if (fDeviceWidth.exchange(device.width()) != device.width() ||
-	    fDeviceHeight.exchange(device.height()) != device.height())
+	const bool widthChanged = fDeviceWidth.exchange(device.width()) != device.width();
+	const bool heightChanged = fDeviceHeight.exchange(device.height()) != device.height();
+	if (widthChanged || heightChanged)
 		fResized = true;
 }
 

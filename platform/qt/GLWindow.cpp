@@ -124,6 +124,9 @@ bool GLWindow::eventFilter(QObject* watched, QEvent* event)
 // let the first one through.
 void GLWindow::ReportOnScreen()
 {
+	// The window may have come onto a screen of another scale (a Wayland
+	// surface learns its output's scale once it is on it).
+	fPeer->NoteDeviceSize();
 	bool onScreen =
 	    fTop != nullptr && fTop->isExposed() && !(fTop->windowStates() & Qt::WindowMinimized);
 	if (onScreen && handle() != nullptr)
