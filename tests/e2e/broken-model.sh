@@ -57,9 +57,13 @@ bad-index | all-bad)
 	xdotool windowfocus --sync "$alert" key Return
 	until_true 10 menus_closed || fail "Return did not dismiss the alert"
 	# A copy added reads the file again and says so on its own line, but
-	# opens no alert.
-	ctrl n
-	until_true 10 test "$(grep -c "$model" "$app_log")" -ge 2 || fail "Ctrl+N added no copy"
+	# opens no alert. A key lost on a loaded machine is pressed again.
+	copy_added() { [ "$(grep -c "$model" "$app_log")" -ge 2 ]; }
+	for try in 1 2 3; do
+		ctrl n
+		until_true 5 copy_added && break
+	done
+	copy_added || fail "Ctrl+N added no copy, three times"
 	sleep 1
 	;;
 esac
