@@ -4,10 +4,6 @@
 #include <Looper.h>
 #include <Message.h>
 
-BInvoker::BInvoker() : fMessage(nullptr), fHandler(nullptr), fLooper(nullptr)
-{
-}
-
 BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper)
     : fMessage(message), fHandler(nullptr), fLooper(nullptr)
 {
@@ -17,14 +13,6 @@ BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* lo
 BInvoker::~BInvoker()
 {
 	delete fMessage;
-}
-
-status_t BInvoker::SetMessage(BMessage* message)
-{
-	if (message != fMessage)
-		delete fMessage;
-	fMessage = message;
-	return B_OK;
 }
 
 BMessage* BInvoker::Message() const
@@ -49,12 +37,4 @@ BHandler* BInvoker::Target(BLooper** looper) const
 	if (looper != nullptr)
 		*looper = fLooper;
 	return fHandler;
-}
-
-status_t BInvoker::Invoke(BMessage* message)
-{
-	BMessage* model = message != nullptr ? message : fMessage;
-	if (model == nullptr || fLooper == nullptr)
-		return B_BAD_VALUE;
-	return fLooper->PostMessage(model, fHandler);
 }

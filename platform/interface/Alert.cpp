@@ -28,11 +28,6 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
 
 BAlert::~BAlert() = default;
 
-const char* BAlert::Text() const
-{
-	return fText.c_str();
-}
-
 int32 BAlert::Go()
 {
 	std::unique_ptr<BAlert> self(this);

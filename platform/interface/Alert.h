@@ -48,8 +48,6 @@ public:
 	// call. B_OK, or B_BAD_VALUE for an invoker without a message or target.
 	status_t Go(BInvoker* invoker);
 
-	const char* Text() const;
-
 private:
 	BAlert(const BAlert&) = delete;
 	BAlert& operator=(const BAlert&) = delete;
