@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "NumberScanner.h"
 #include "ScissorCull.h"
@@ -15,21 +16,26 @@
 
 namespace {
 
-void reportUnreadable(const char* path, int error)
+// Each prints the error line and answers its reason, for the user to see.
+std::string reportUnreadable(const char* path, int error)
 {
 	std::fprintf(stderr, "Whorlex: cannot read model file \"%s\": %s\n", path,
 	             std::strerror(error));
+	return std::strerror(error);
 }
 
-void reportStop(const char* path, const char* where)
+std::string reportStop(const char* path, const char* where)
 {
 	std::fprintf(stderr, "Whorlex: model file \"%s\": reading stopped at %s\n", path, where);
+	return std::string("reading stopped at ") + where;
 }
 
-void reportStop(const char* path, const char* record, int number, int announced)
+std::string reportStop(const char* path, const char* record, int number, int announced)
 {
 	std::fprintf(stderr, "Whorlex: model file \"%s\": reading stopped at %s %d of %d\n", path,
 	             record, number, announced);
+	return "reading stopped at " + std::string(record) + " " + std::to_string(number) + " of " +
+	       std::to_string(announced);
 }
 
 // The pair starting with next goes on from the quad that previous closed:
@@ -62,12 +68,12 @@ TriangleObject::TriangleObject(ObjectView* parentView, const char* path)
 {
 	std::FILE* file = std::fopen(path, "r");
 	if (file == nullptr) {
-		reportUnreadable(path, errno);
+		readFailure = reportUnreadable(path, errno);
 		return;
 	}
 	NumberScanner scanner(file);
 	if (scanner.errorNumber() != 0) {
-		reportUnreadable(path, scanner.errorNumber());
+		readFailure = reportUnreadable(path, scanner.errorNumber());
 	} else {
 		const bool pointsRead = readPoints(scanner, path);
 		scalePoints(path);
@@ -88,7 +94,7 @@ bool TriangleObject::readPoints(NumberScanner& scanner, const char* path)
 {
 	int announced = 0;
 	if (!scanner.readInt(announced) || announced < 0) {
-		reportStop(path, "the vertex count");
+		readFailure = reportStop(path, "the vertex count");
 		return false;
 	}
 	points.reserve(recordsThatFit(scanner, announced, 6));
@@ -96,7 +102,7 @@ bool TriangleObject::readPoints(NumberScanner& scanner, const char* path)
 		MeshPoint p;
 		if (!scanner.readFloat(p.x) || !scanner.readFloat(p.y) || !scanner.readFloat(p.z) ||
 		    !scanner.readFloat(p.nx) || !scanner.readFloat(p.ny) || !scanner.readFloat(p.nz)) {
-			reportStop(path, "vertex", i + 1, announced);
+			readFailure = reportStop(path, "vertex", i + 1, announced);
 			return false;
 		}
 		points.append(p);
@@ -110,7 +116,7 @@ bool TriangleObject::readTriangles(NumberScanner& scanner, const char* path)
 {
 	int announced = 0;
 	if (!scanner.readInt(announced) || announced < 0) {
-		reportStop(path, "the triangle count");
+		readFailure = reportStop(path, "the triangle count");
 		return false;
 	}
 	triangles.reserve(recordsThatFit(scanner, announced, 3));
@@ -118,7 +124,7 @@ bool TriangleObject::readTriangles(NumberScanner& scanner, const char* path)
 		MeshTriangle t;
 		if (!scanner.readInt(t.index[0]) || !scanner.readInt(t.index[1]) ||
 		    !scanner.readInt(t.index[2])) {
-			reportStop(path, "triangle", i + 1, announced);
+			readFailure = reportStop(path, "triangle", i + 1, announced);
 			break;
 		}
 		triangles.append(t);

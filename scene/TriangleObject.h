@@ -10,6 +10,7 @@
 #include "ItemArray.h"
 #include "ScissorCull.h"
 
+#include <string>
 #include <vector>
 
 class NumberScanner;
@@ -50,6 +51,10 @@ public:
 	ItemArray<MeshPoint> points;
 	ItemArray<MeshTriangle> triangles;
 	ItemArray<QuadStrip> strips;
+	// Why the file could not be read whole, as its error line says ("No such
+	// file or directory", "reading stopped at vertex 3 of 4"); empty when it
+	// was.
+	std::string readFailure;
 
 	// The working buffer of the strip builder: a longer run of quads is closed
 	// early and goes on as a new strip.

@@ -2,6 +2,7 @@
 // and UnlockGL; nothing here takes the GL lock while holding objectListLock.
 #include "ObjectView.h"
 
+#include <Alert.h>
 #include <FindDirectory.h>
 #include <Menu.h>
 #include <MenuItem.h>
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "FPS.h"
 #include "GLObject.h"
@@ -22,6 +24,20 @@
 char quentlePath[1024];
 
 namespace {
+
+// Started from a launcher, nobody sees the model's error line: the desktop's
+// alert says the same, for the copy the view starts with only (not for every
+// copy added later). It never waits for an answer.
+void alertUnreadableModel(const GLObject* first)
+{
+	auto* model = dynamic_cast<const TriangleObject*>(first);
+	if (model == nullptr || model->readFailure.empty())
+		return;
+	const std::string text = "The model file \"" + std::string(quentlePath) +
+	                         "\" cannot be read: " + model->readFailure + ".";
+	(new BAlert("Whorlex", text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT))
+	    ->Go(nullptr);
+}
 
 void applyShading(bool smooth)
 {
@@ -259,6 +275,7 @@ void ObjectView::AttachedToWindow()
 
 	redrawPending = true;
 	setEvent(redrawSem);
+	alertUnreadableModel(static_cast<GLObject*>(objectList.ItemAt(0)));
 }
 
 void ObjectView::DetachedFromWindow()

@@ -77,6 +77,7 @@ protected:
 	std::shared_ptr<BPrivate::MessageQueue> SharedQueue() const;
 
 private:
+	friend class BAlert; // its answer may come after the looper is gone
 	friend class BApplication;
 	enum class QuitState { kRunning, kQuitFromInside, kQuitFromOutside };
 

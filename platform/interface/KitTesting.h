@@ -4,7 +4,10 @@
 #ifndef _KIT_TESTING_H
 #define _KIT_TESTING_H
 
+#include <SupportDefs.h>
+
 #include <string>
+#include <vector>
 
 class BMenuItem;
 
@@ -20,6 +23,11 @@ std::string native_item_text(const BMenuItem* item);
 std::string native_item_shortcut(const BMenuItem* item);
 // Whether a popup menu is open on the desktop.
 bool native_popup_open();
+// The texts of the alerts on screen, oldest first.
+std::vector<std::string> native_alert_texts();
+// Presses the button of that index on the newest alert on screen; false when
+// there is no such alert or button.
+bool native_alert_press(int32 index);
 
 } // namespace BPrivate
 

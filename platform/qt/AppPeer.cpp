@@ -2,6 +2,7 @@
 // set before the QApplication exists; the rest follows it.
 #include "AppPeer.h"
 
+#include "AlertPeer.h"
 #include "DeferredIcon.h"
 #include "DisplayProbe.h"
 #include "GuiThread.h"
@@ -184,20 +185,11 @@ void AppPeer::ClaimSingleLaunch(const app_resources& resources, const char* sign
 	std::exit(0);
 }
 
-// The program sizes its OpenGL viewport from view bounds in logical pixels,
-// and its OpenGL calls cannot be rescaled behind its back, so a logical pixel
-// must be a device pixel: the desktop's scaling is switched off for the
-// process. A scale the user asked for still enlarges the text, through the
-// font resolution, so the menus stay readable on a dense screen.
+// Qt's own scaling stays on: windows, menus and views are laid out in
+// logical pixels at the size they have on a screen of scale 1, and the GL
+// view scales its frames to the screen itself (GLPeer).
 void AppPeer::PrepareEnvironment()
 {
-	bool scaled = false;
-	double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&scaled);
-	if (scaled && scale > 0 && !qEnvironmentVariableIsSet("QT_FONT_DPI"))
-		qputenv("QT_FONT_DPI", QByteArray::number(qRound(96 * scale)));
-	qunsetenv("QT_SCALE_FACTOR");
-	qunsetenv("QT_SCREEN_SCALE_FACTORS");
-	qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 	QCoreApplication::setAttribute(Qt::AA_DontCheckOpenGLContextThreadAffinity);
 	// The menu bar is laid out in the window, above the views, even on a
 	// desktop with a global menu.
@@ -242,6 +234,7 @@ void AppPeer::DismissPopups()
 {
 	while (QWidget* popup = QApplication::activePopupWidget())
 		popup->close();
+	AlertPeer::CloseAll();
 }
 
 void AppPeer::AllowPopups()

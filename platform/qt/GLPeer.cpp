@@ -87,10 +87,10 @@ GLPeer::GLPeer(BGLView* view, uint32 options)
     : fView(view), fOptions(options), fDepth(0), fCurrent(false), fLockings(0), fContext(nullptr),
       fSurface(nullptr), fRebind(nullptr), fCopyFramebuffer(0), fCopyRenderbuffer(0), fCopyWidth(0),
       fCopyHeight(0), fHasCopy(false), fCanCopy(-1), fBackKeepsFrame(false), fFrameInBack(false),
-      fSwapLog(nullptr), fSwapInterval(0), fGuiContainer(nullptr),
-      fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fOnScreen(false), fFrameDue(true),
-      fWaiting(false), fScreenTurns(0), fPaced(false), fDirect(false), fShowPending(false),
-      fUsable(true), fResized(false), fWidth(0), fHeight(0)
+      fSwapLog(nullptr), fSwapInterval(0), fGuiContainer(nullptr), fGuiSurface(nullptr),
+      fGuiFrame{0, 0, 0, 0}, fOnScreen(false), fFrameDue(true), fWaiting(false), fScreenTurns(0),
+      fPaced(false), fDirect(false), fShowPending(false), fUsable(true), fResized(false), fWidth(0),
+      fHeight(0), fDeviceWidth(0), fDeviceHeight(0)
 {
 }
 
@@ -133,6 +133,7 @@ void GLPeer::Attach(WindowPeer* window)
 		fGuiContainer->show();
 		surface->BecomeChild();
 		fGuiSurface = surface;
+		NoteDeviceSize();
 		paced = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 		if (!needsContext)
 			return;
@@ -206,7 +207,26 @@ void GLPeer::SetFrame(BRect frame)
 		pixels.getRect(&fGuiFrame[0], &fGuiFrame[1], &fGuiFrame[2], &fGuiFrame[3]);
 		if (fGuiContainer != nullptr)
 			fGuiContainer->setGeometry(pixels);
+		NoteDeviceSize();
 	});
+}
+
+// Qt sizes a native window in device pixels as its logical size times the
+// ratio, rounded.
+void GLPeer::NoteDeviceSize()
+{
+	qreal ratio = fGuiSurface != nullptr ? fGuiSurface->devicePixelRatio() : 1.0;
+	QSize device = QSize(fGuiFrame[2], fGuiFrame[3]) * ratio;
+	const bool widthChanged = fDeviceWidth.exchange(device.width()) != device.width();
+	const bool heightChanged = fDeviceHeight.exchange(device.height()) != device.height();
+	if (widthChanged || heightChanged)
+		fResized = true;
+}
+
+// Any thread.
+bool GLPeer::Scaled() const
+{
+	return fDeviceWidth != fWidth || fDeviceHeight != fHeight;
 }
 
 // Hiding a window destroys its Wayland surfaces (X11 only unmaps them), and
@@ -305,16 +325,20 @@ void GLPeer::Unlock()
 void GLPeer::SwapBuffers()
 {
 	Lock();
+	const bool scaled = Scaled();
 	if (fCurrent) {
-		if (fBackKeepsFrame) {
+		if (fBackKeepsFrame && !scaled) {
 			fFrameInBack = true;
 			fDrawer = std::this_thread::get_id();
 			fHasCopy = false;
 		} else {
+			fFrameInBack = false;
 			KeepCopy();
 		}
 	}
 	if (AwaitFrame() && fCurrent && fDirect) {
+		if (scaled)
+			DrawCopy();
 		fContext->swapBuffers(fSurface);
 		if (fSwapLog != nullptr)
 			fSwapLog->push_back(system_time());
@@ -432,6 +456,11 @@ void GLPeer::PresentCopy()
 	}
 	if (!mayPresent)
 		return;
+	// The screen's scale changed since the frame was drawn.
+	if (fFrameInBack && Scaled()) {
+		fFrameInBack = false;
+		KeepCopy();
+	}
 	if (!fFrameInBack)
 		DrawCopy();
 	fContext->swapBuffers(fSurface);
@@ -550,17 +579,25 @@ void GLPeer::KeepCopy()
 	fHasCopy = true;
 }
 
+// On a scaled screen the copy fills the whole surface, smoothly: the
+// program's lines are one logical pixel wide, and a sharper picture would
+// take drawing at device size, which its viewport never asks for.
 void GLPeer::DrawCopy()
 {
+	if (fCopyFramebuffer == 0)
+		return;
 	QOpenGLExtraFunctions* gl = fContext->extraFunctions();
+	const bool scaled = Scaled();
+	const GLint width = scaled ? GLint(fDeviceWidth) : fCopyWidth;
+	const GLint height = scaled ? GLint(fDeviceHeight) : fCopyHeight;
 	BlitState saved;
 	gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
 	GLint drawBuffer = GL_BACK;
 	glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
 	glDrawBuffer(GL_BACK);
 	gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, fCopyFramebuffer);
-	gl->glBlitFramebuffer(0, 0, fCopyWidth, fCopyHeight, 0, 0, fCopyWidth, fCopyHeight,
-	                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+	gl->glBlitFramebuffer(0, 0, fCopyWidth, fCopyHeight, 0, 0, width, height,
+	                      GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
 	glDrawBuffer(drawBuffer);
 	saved.Restore(gl);
 }

@@ -10,6 +10,12 @@
 // GL lock let go, so nobody else waits for it; a thread that holds its
 // window's lock never waits there, it skips the frame instead.
 //
+// On a scaled screen the program still draws in logical pixels (its viewport
+// from the view's bounds, its picking reads at the view's points), into the
+// lower-left corner of the surface, which has device pixels: every frame is
+// copied aside at its logical size and drawn back scaled to the whole
+// surface, smoothly, before it goes to the screen.
+//
 // Lock order: a window's lock before the GL lock before fShowMutex; nothing
 // else of ours is taken while the GL lock is held, and its holder never waits
 // for the GUI thread (Attach and Detach, which do, take the lock only around
@@ -69,6 +75,9 @@ public:
 	// minimized, and that the compositor is ready for the next frame.
 	void WindowOnScreen(bool onScreen);
 	void FrameDue();
+	// The surface's size in device pixels may have changed (a resize, or a
+	// screen of another scale).
+	void NoteDeviceSize();
 	// See BGLView.
 	void SetSwapLog(std::vector<bigtime_t>* log);
 	status_t SaveFrame(const char* path, std::string* reason);
@@ -91,6 +100,7 @@ private:
 	bool AwaitFrame();
 	void FrameSent();
 	bool MayPresent() const;
+	bool Scaled() const;
 	bool CanCopy();
 	void KeepCopy();
 	void DrawCopy();
@@ -159,8 +169,10 @@ private:
 	// the context is not made current on it meanwhile.
 	std::atomic<bool> fUsable;
 	std::atomic<bool> fResized; // the surface changed size since the last lock
-	std::atomic<int32> fWidth;  // the surface in pixels, from the view's frame
+	std::atomic<int32> fWidth;  // the surface in logical pixels, from the view's frame
 	std::atomic<int32> fHeight;
+	std::atomic<int32> fDeviceWidth; // the surface in device pixels, from the GUI thread
+	std::atomic<int32> fDeviceHeight;
 };
 
 } // namespace BPrivate

@@ -8,6 +8,7 @@
 #include <Message.h>
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlatformSurfaceEvent>
 #include <QTimer>
@@ -123,6 +124,9 @@ bool GLWindow::eventFilter(QObject* watched, QEvent* event)
 // let the first one through.
 void GLWindow::ReportOnScreen()
 {
+	// The window may have come onto a screen of another scale (a Wayland
+	// surface learns its output's scale once it is on it).
+	fPeer->NoteDeviceSize();
 	bool onScreen =
 	    fTop != nullptr && fTop->isExposed() && !(fTop->windowStates() & Qt::WindowMinimized);
 	if (onScreen && handle() != nullptr)
@@ -130,8 +134,10 @@ void GLWindow::ReportOnScreen()
 	fPeer->WindowOnScreen(onScreen);
 }
 
+// An exposure also comes with a new screen, whose scale may differ.
 void GLWindow::exposeEvent(QExposeEvent*)
 {
+	fPeer->NoteDeviceSize();
 	WindowWidget* owner = Owner();
 	if (!isExposed() || owner == nullptr)
 		return;
@@ -158,6 +164,15 @@ void GLWindow::mouseDoubleClickEvent(QMouseEvent* event)
 void GLWindow::mouseMoveEvent(QMouseEvent* event)
 {
 	Forward(event);
+}
+
+// Keys reach the surface when it holds the focus (a click into it may give it
+// the focus); those its window acts on are handed to it.
+void GLWindow::keyPressEvent(QKeyEvent* event)
+{
+	WindowWidget* owner = Owner();
+	if (owner == nullptr || !owner->ClickForContextKey(event))
+		QWindow::keyPressEvent(event);
 }
 
 WindowWidget* GLWindow::Owner() const

@@ -1,6 +1,8 @@
-// The kit-private questions of KitTesting.h, answered by the menu's peer.
+// The kit-private questions of KitTesting.h, answered by the menus' and the
+// alerts' peers.
 #include <KitTesting.h>
 
+#include "AlertPeer.h"
 #include "GuiThread.h"
 #include "MenuPeer.h"
 
@@ -51,6 +53,16 @@ bool native_popup_open()
 	bool open = false;
 	GuiThread::Call([&] { open = QApplication::activePopupWidget() != nullptr; });
 	return open;
+}
+
+std::vector<std::string> native_alert_texts()
+{
+	return AlertPeer::ShownTexts();
+}
+
+bool native_alert_press(int32 index)
+{
+	return AlertPeer::Press(index);
 }
 
 } // namespace BPrivate

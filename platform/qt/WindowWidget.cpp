@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -141,8 +143,40 @@ void WindowWidget::ForwardMouse(QMouseEvent* event, QPointF position)
 	                 InputFilter::KitModifiers(event->modifiers()), clicks);
 }
 
+// A touchpad has no middle button, so the keys the desktop opens context
+// menus with give the middle click at the pointer instead: whatever a program
+// does on the tertiary button (an object menu) is in reach. Over the menu bar
+// or outside the window a middle click would reach no view, and neither does
+// the key. The Shift of Shift+F10 belongs to the key, not to the click.
+bool WindowWidget::ClickForContextKey(const QKeyEvent* event)
+{
+	const bool menuKey = event->key() == Qt::Key_Menu;
+	const bool shiftF10 = event->key() == Qt::Key_F10 &&
+	                      (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+	if (event->type() != QEvent::KeyPress || (!menuKey && !shiftF10))
+		return false;
+	if (event->isAutoRepeat())
+		return true;
+	const QPoint pointer = mapFromGlobal(QCursor::pos());
+	if (!rect().contains(pointer))
+		return true;
+	// The views of the window are drawn in it or in native windows of their
+	// own, held in containers; any other child is a widget of its own.
+	QWidget* child = childAt(pointer);
+	if (child != nullptr && !child->inherits("QWindowContainer"))
+		return true;
+	const uint32 modifiers = InputFilter::KitModifiers(event->modifiers() & ~Qt::ShiftModifier);
+	const BPoint where(pointer.x(), pointer.y());
+	fPeer->PostMouse(B_MOUSE_DOWN, where, B_TERTIARY_MOUSE_BUTTON, modifiers, 1);
+	fPeer->PostMouse(B_MOUSE_UP, where, 0, modifiers, 1);
+	return true;
+}
+
 bool WindowWidget::eventFilter(QObject* watched, QEvent* event)
 {
+	if (watched == windowHandle() && event->type() == QEvent::KeyPress &&
+	    ClickForContextKey(static_cast<QKeyEvent*>(event)))
+		return true;
 	if (watched == windowHandle() && event->type() == QEvent::Expose) {
 		bool exposed = windowHandle()->isExposed();
 		if (exposed && !fConnected)

@@ -11,6 +11,7 @@
 
 #include <string>
 
+class QKeyEvent;
 class QMouseEvent;
 
 namespace BPrivate {
@@ -31,6 +32,10 @@ public:
 	// Also for the native children (OpenGL views), whose events arrive on
 	// their own windows: the position is in this widget's coordinates.
 	void ForwardMouse(QMouseEvent* event, QPointF position);
+	// A context-menu key (the Menu key, Shift+F10) becomes a middle click at
+	// the pointer, when the pointer is over the window's views: true when the
+	// key was taken so.
+	bool ClickForContextKey(const QKeyEvent* event);
 
 protected:
 	void showEvent(QShowEvent* event) override;

@@ -4,16 +4,7 @@
 # Usage: menu.sh green|transparent
 source "$(dirname "$0")/mouse.sh"
 
-open_display
-start_ready
-add_copy
-# The copy under the centre stops and goes right, over part of the other;
-# the point that was under the pointer goes with it. Then the other stops.
-drag 3 "$(view_centre_x)" "$(view_centre_y)" 110 0 10
-left_x=$(($(view_centre_x) - 60))
-right_x=$(($(view_centre_x) + 110))
-y=$(view_centre_y)
-stop_at "$left_x" "$y"
+two_stopped_shells
 
 # object_menu X ROW: opens the menu at (X, y), checks it sits at the
 # pointer and clicks its ROWth row.

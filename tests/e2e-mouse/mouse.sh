@@ -58,3 +58,19 @@ stop_at()
 	done
 	fail "clicks at ($1, $2) did not stop the shells"
 }
+
+# two_stopped_shells: starts the program with a second shell, drags the copy
+# under the centre right, over part of the other (the point that was under
+# the pointer goes with it), and stops both; left_x, right_x and y are then
+# points of the one and the other.
+two_stopped_shells()
+{
+	open_display
+	start_ready
+	add_copy
+	drag 3 "$(view_centre_x)" "$(view_centre_y)" 110 0 10
+	left_x=$(($(view_centre_x) - 60))
+	right_x=$(($(view_centre_x) + 110))
+	y=$(view_centre_y)
+	stop_at "$left_x" "$y"
+}

@@ -1,10 +1,13 @@
-# A missing or broken "quentle.data": the window still opens and answers,
-# the error line names the file, and the program quits cleanly. A model
-# whose triangles name vertices that do not exist (one of them, or all) is
-# drawn for ten seconds and reports each bad index once: the output stays
-# within its bound however long it draws. The program is copied into a bin
-# folder of its own, beside an etc folder with the file.
-# Usage: broken-model.sh missing|garbage|truncated|bad-index|all-bad
+# A "quentle.data" that cannot be read: the error line names the file, the
+# desktop's alert says so over the window (once: not again for a copy added
+# with Ctrl+N), and once it is dismissed the window answers and the program
+# quits cleanly. A model whose triangles name vertices that do not exist (one
+# of them, or all) is read whole, so no alert opens: it is drawn for ten
+# seconds and reports each bad index once, the output staying within its
+# bound however long it draws. The program is copied into a bin folder of its
+# own, beside an etc folder with the file. (The alert's text is checked
+# in-process, in tests/app.)
+# Usage: broken-model.sh missing|unreadable|empty|garbage|random|truncated|folder|bad-index|all-bad
 source "$(dirname "$0")/e2e.sh"
 
 mkdir -p "$work/install/bin" "$work/install/etc"
@@ -12,8 +15,13 @@ cp "$WHORLEX" "$work/install/bin/whorlex"
 model=$work/install/etc/quentle.data
 case $1 in
 missing) ;;
+# A link that leads back to itself: no one can read it, root included.
+unreadable) ln -s quentle.data "$model" ;;
+empty) : >"$model" ;;
 garbage) printf 'this is not a model\n\x01\x02\x03\n' >"$model" ;;
+random) head -c 4096 /dev/urandom >"$model" ;;
 truncated) printf '4\n0 0 0 0 0 1\n1 0 0 0 0 1\n' >"$model" ;;
+folder) mkdir "$model" ;;
 # Cut from the generated model: the first triangle's second index, or every
 # index, moved past the last vertex.
 bad-index | all-bad)
@@ -40,8 +48,26 @@ bad-index | all-bad)
 	fi
 	[ "$(wc -l <"$app_log")" -le $((expected + 1)) ] || fail "more output than the reports and a note"
 	;;
-*) until_true 10 grep -q "$model" "$app_log" || fail "no error line names $model" ;;
+*)
+	until_true 10 grep -q "$model" "$app_log" || fail "no error line names $model"
+	until_true 10 find_popup || fail "no alert opened"
+	alert=$(xdotool search --onlyvisible --maxdepth 1 --pid "$app_pid" --name '^Whorlex$' | grep -vx "$window" | tail -n 1)
+	# Over the window, below its title bar.
+	[ "$px" -ge 0 ] && [ "$py" -gt "$content_top" ] || fail "the alert is at ($px, $py)"
+	xdotool windowfocus --sync "$alert" key Return
+	until_true 10 menus_closed || fail "Return did not dismiss the alert"
+	# A copy added reads the file again and says so on its own line, but
+	# opens no alert. A key lost on a loaded machine is pressed again.
+	copy_added() { [ "$(grep -c "$model" "$app_log")" -ge 2 ]; }
+	for try in 1 2 3; do
+		ctrl n
+		until_true 5 copy_added && break
+	done
+	copy_added || fail "Ctrl+N added no copy, three times"
+	sleep 1
+	;;
 esac
+! find_popup || fail "a window beside the main one: at ($px, $py), $pw x $ph"
 
 # Still answering: fog turns the ground grey.
 ground_grey() { shot; [ "$(pixel "$shot" $((content_left + content_width - 3)) $((content_top + 60)))" = "102 102 102" ]; }

@@ -1,24 +1,48 @@
-// A scaled desktop (QT_SCALE_FACTOR=2): the kit's logical pixels stay device
-// pixels, so a viewport made from a view's bounds fills the whole view and
-// the window sits where its frame says.
+// A scaled desktop (QT_SCALE_FACTOR): windows keep their size in logical
+// pixels, so on screen they grow with the scale, and a GL view whose viewport
+// comes from its bounds fills the whole view; a click reaches the view at the
+// logical point under it, and a pick at that point reads what the screen
+// shows there.
 #include "DesktopTest.h"
 #include "ProbeView.h"
 #include "ProbeWindow.h"
 
+#include <AppDefs.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
+constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kGreen{0, 255, 0};
+const BRect kFrame(5, 25, 300, 315);
 
-TEST(HiDpiTest, ViewportFromBoundsFillsTheViewOnAScaledScreen)
+int Device(float logical, double scale)
 {
-	setenv("QT_SCALE_FACTOR", "2", 1);
+	return int(std::lround(logical * scale));
+}
+
+class HiDpiTest : public ::testing::TestWithParam<double>
+{
+protected:
+	void TearDown() override { unsetenv("QT_SCALE_FACTOR"); }
+};
+
+TEST_P(HiDpiTest, TheViewFillsItsWindowAndPicksWhereClicked)
+{
+	const double scale = GetParam();
+	setenv("QT_SCALE_FACTOR", std::to_string(scale).c_str(), 1);
+	// The window's content on screen, in device pixels.
+	const int left = Device(kFrame.left, scale), top = Device(kFrame.top, scale);
+	const int right = left + Device(kFrame.Width() + 1, scale) - 1;
+	const int bottom = top + Device(kFrame.Height() + 1, scale) - 1;
 	WindowLog log;
 	RunWithApplication([&] {
-		ProbeWindow* window = new ProbeWindow(BRect(5, 25, 300, 315), &log, "Scaled");
+		ProbeWindow* window = new ProbeWindow(kFrame, &log, "Scaled");
 		ProbeView* view = new ProbeView(window->Bounds());
 		window->glView = view;
 		window->Lock();
@@ -26,18 +50,43 @@ TEST(HiDpiTest, ViewportFromBoundsFillsTheViewOnAScaledScreen)
 		window->Unlock();
 		window->Show();
 		ASSERT_TRUE(WaitFor([&] { return log.directStates.Count() > 0; }));
-		view->Paint(kGreen);
-		ASSERT_EQ(WaitForColor(150, 170, kGreen), kGreen);
+		view->PaintHalves(kRed, kGreen);
+		ASSERT_EQ(WaitForColor(right - 2, top + 2, kGreen), kGreen) << "top right of the view";
 		ScreenShot shot = ScreenShot::Take();
-		EXPECT_EQ(shot.Count(5, 25, 300, 315, kGreen), 296 * 291);
-		EXPECT_NE(shot.At(301, 316), kGreen) << "the window is not drawn twice as large";
+		EXPECT_EQ(shot.At(left + 2, top + 2), kRed) << "top left";
+		EXPECT_EQ(shot.At(left + 2, bottom - 2), kRed) << "bottom left";
+		EXPECT_EQ(shot.At(right - 2, bottom - 2), kGreen) << "bottom right";
+		EXPECT_NE(shot.At(right + 3, top + 2), kGreen) << "beside the window";
+		EXPECT_NE(shot.At(left + 2, bottom + 3), kRed) << "below the window";
+		// Smooth scaling blends a column or two where the halves meet.
+		const int height = bottom - top + 1;
+		EXPECT_GE(shot.Count(left, top, right, bottom, kRed) +
+		              shot.Count(left, top, right, bottom, kGreen),
+		          (right - left + 1) * height - 2 * height);
+
+		for (int x : {left + 40, (left + right) / 2 - 3, (left + right) / 2 + 3, right - 40}) {
+			const int y = (top + bottom) / 2;
+			SCOPED_TRACE("click at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+			const size_t before = view->mouse.Count();
+			Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+			ASSERT_TRUE(WaitFor([&] { return view->mouse.Count() >= before + 2; }));
+			BPoint where;
+			for (const MouseCall& call : view->mouse.Values()) {
+				if (call.what == B_MOUSE_DOWN)
+					where = call.where;
+			}
+			EXPECT_NEAR(where.x, x / scale - kFrame.left, 1);
+			EXPECT_NEAR(where.y, y / scale - kFrame.top, 1);
+			EXPECT_EQ(view->PickHalves(kRed, kGreen, where), shot.At(x, y));
+		}
 		window->Lock();
 		window->Quit();
 	});
-	// The kit turns the scale into a font resolution for the process.
-	EXPECT_EQ(std::getenv("QT_SCALE_FACTOR"), nullptr);
-	EXPECT_STREQ(std::getenv("QT_FONT_DPI"), "192");
-	unsetenv("QT_FONT_DPI");
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, HiDpiTest, ::testing::Values(1.0, 1.25, 1.5, 2.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+	                         return "Scale" + std::to_string(int(info.param * 100));
+                         });
 
 } // namespace

@@ -68,9 +68,37 @@ void ProbeView::Draw(BRect updateRect)
 
 void ProbeView::Paint(Rgb color)
 {
+	PaintHalves(color, color);
+}
+
+void ProbeView::PaintHalves(Rgb left, Rgb right)
+{
 	Window()->Lock();
-	BRect bounds = Bounds();
 	LockGL();
+	DrawHalves(left, right);
+	SwapBuffers();
+	UnlockGL();
+	Window()->Unlock();
+}
+
+Rgb ProbeView::PickHalves(Rgb left, Rgb right, BPoint where)
+{
+	Window()->Lock();
+	LockGL();
+	DrawHalves(left, right);
+	GLubyte pixel[3] = {};
+	glReadBuffer(GL_BACK);
+	glReadPixels(GLint(where.x), GLint(Bounds().bottom - where.y), 1, 1, GL_RGB, GL_UNSIGNED_BYTE,
+	             pixel);
+	UnlockGL();
+	Window()->Unlock();
+	return Rgb{pixel[0], pixel[1], pixel[2]};
+}
+
+// With the window's lock and the GL lock held.
+void ProbeView::DrawHalves(Rgb left, Rgb right)
+{
+	BRect bounds = Bounds();
 	glViewport(0, 0, int(bounds.Width()) + 1, int(bounds.Height()) + 1);
 	glClearColor(0, 0, 0, 1);
 	glClear(GL_COLOR_BUFFER_BIT);
@@ -80,13 +108,12 @@ void ProbeView::Paint(Rgb color)
 	glMatrixMode(GL_MODELVIEW);
 	glPushMatrix();
 	glLoadIdentity();
-	glColor3ub(color.red, color.green, color.blue);
-	glRectf(-1, -1, 1, 1);
+	glColor3ub(left.red, left.green, left.blue);
+	glRectf(-1, -1, 0, 1);
+	glColor3ub(right.red, right.green, right.blue);
+	glRectf(0, -1, 1, 1);
 	glPopMatrix();
 	glMatrixMode(GL_PROJECTION);
 	glPopMatrix();
 	glMatrixMode(GL_MODELVIEW);
-	SwapBuffers();
-	UnlockGL();
-	Window()->Unlock();
 }

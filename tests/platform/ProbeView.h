@@ -49,6 +49,11 @@ public:
 	// Locks the window, then the GL lock; fills the viewport that the bounds
 	// give with the colour, over black, and presents it.
 	void Paint(Rgb color);
+	// The same with its left half one colour and its right half another.
+	void PaintHalves(Rgb left, Rgb right);
+	// As a program picks: draws the halves again without presenting them and
+	// reads back the pixel under the view's point.
+	Rgb PickHalves(Rgb left, Rgb right, BPoint where);
 
 	// With grabPointer, MouseDown asks for every pointer event until release.
 	std::atomic<bool> grabPointer{false};
@@ -61,6 +66,7 @@ public:
 	std::function<void()> onDetached;
 
 private:
+	void DrawHalves(Rgb left, Rgb right);
 	void RecordMouse(uint32 what, BPoint where, uint32 transit);
 };
 

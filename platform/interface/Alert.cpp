@@ -1,0 +1,66 @@
+// BAlert: an alert box shown by the GUI thread. Go() waits for the answer on
+// the calling thread; Go(BInvoker*) sends it on as a message, through the
+// target's queue, which outlives the looper: an answer given after the
+// target has gone is dropped, never delivered to freed memory.
+#include <Alert.h>
+
+#include "AlertPeer.h"
+#include "GuiThread.h"
+#include "MessageQueue.h"
+
+#include <Invoker.h>
+#include <Looper.h>
+#include <Message.h>
+
+#include <cstdio>
+#include <future>
+#include <memory>
+
+BAlert::BAlert(const char* title, const char* text, const char* button0, const char* button1,
+               const char* button2, button_width, alert_type type)
+    : fTitle(title != nullptr ? title : ""), fText(text != nullptr ? text : ""), fType(type)
+{
+	for (const char* button : {button0, button1, button2}) {
+		if (button != nullptr)
+			fButtons.emplace_back(button);
+	}
+}
+
+BAlert::~BAlert() = default;
+
+int32 BAlert::Go()
+{
+	std::unique_ptr<BAlert> self(this);
+	if (BPrivate::GuiThread::IsCurrent()) {
+		std::fprintf(stderr, "kit: an alert's Go() on the GUI thread would never return; "
+		                     "Go(BInvoker*) does not wait\n");
+		return -1;
+	}
+	auto answer = std::make_shared<std::promise<int32>>();
+	std::future<int32> chosen = answer->get_future();
+	BPrivate::AlertPeer::Show({fTitle, fText, fButtons, fType},
+	                          [answer](int32 index) { answer->set_value(index); });
+	return chosen.get();
+}
+
+status_t BAlert::Go(BInvoker* invoker)
+{
+	std::unique_ptr<BAlert> self(this);
+	BPrivate::AlertPeer::Answer answered = [](int32) {};
+	if (invoker != nullptr) {
+		BLooper* looper = nullptr;
+		BHandler* handler = invoker->Target(&looper);
+		if (invoker->Message() == nullptr || looper == nullptr)
+			return B_BAD_VALUE;
+		answered = [queue = looper->SharedQueue(), handler,
+		            message = *invoker->Message()](int32 which) {
+			if (which < 0)
+				return;
+			auto copy = std::make_unique<BMessage>(message);
+			copy->AddInt32("which", which);
+			queue->Push(std::move(copy), handler);
+		};
+	}
+	BPrivate::AlertPeer::Show({fTitle, fText, fButtons, fType}, std::move(answered));
+	return B_OK;
+}
