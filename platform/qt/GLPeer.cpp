@@ -618,10 +618,6 @@ void GLPeer::DropCopy()
 	fFrameInBack = false;
 }
 
-} // namespace BPrivate
-
-namespace BPrivate {
-
 void GLPeer::SetSwapLog(std::vector<bigtime_t>* log)
 {
 	Lock();
@@ -672,23 +668,28 @@ status_t GLPeer::SaveFrame(const char* path, std::string* reason)
 
 // The frame on screen is the last one presented: in the back buffer while
 // swaps keep it there (a lock from this thread has copied it aside and left
-// it in place), or else in the copy, which is put back into the back buffer
-// to be read.
+// it in place), or else in the copy, read as it is: on a scaled screen the
+// back buffer holds the frame stretched over the device's pixels, and the
+// copy the frame as the program drew it.
 bool GLPeer::ReadShownFrame(QImage* image)
 {
 	Lock();
-	bool shown = fCurrent && (fFrameInBack || fHasCopy) && fWidth > 0 && fHeight > 0;
+	const bool inBack = fFrameInBack && fWidth > 0 && fHeight > 0;
+	const bool shown = fCurrent && (inBack || (fHasCopy && fCopyWidth > 0 && fCopyHeight > 0));
 	if (shown) {
-		if (!fFrameInBack)
-			DrawCopy();
-		QImage frame(fWidth, fHeight, QImage::Format_RGBX8888);
+		const int32 width = inBack ? int32(fWidth) : fCopyWidth;
+		const int32 height = inBack ? int32(fHeight) : fCopyHeight;
+		QImage frame(width, height, QImage::Format_RGBX8888);
 		QOpenGLExtraFunctions* gl = fContext->extraFunctions();
 		BlitState saved;
-		saved.ReadFromBack(gl);
+		if (inBack)
+			saved.ReadFromBack(gl);
+		else
+			gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, fCopyFramebuffer);
 		GLint alignment = 4;
 		glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
 		glPixelStorei(GL_PACK_ALIGNMENT, 4);
-		glReadPixels(0, 0, fWidth, fHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
+		glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
 		glPixelStorei(GL_PACK_ALIGNMENT, alignment);
 		saved.Restore(gl);
 		*image = frame.mirrored(false, true);
