@@ -1,11 +1,12 @@
 // ObjectView: see ObjectView.h. Every OpenGL call here happens between LockGL
-// and UnlockGL; nothing here takes the GL lock while holding objectListLock.
+// and UnlockGL, in the lock order of docs/threads.md.
 #include "ObjectView.h"
 
 #include <FindDirectory.h>
 #include <Menu.h>
 #include <MenuItem.h>
 #include <Message.h>
+#include <ThreadRules.h>
 #include <Window.h>
 
 #include <GL/glu.h>
@@ -22,6 +23,17 @@
 char quentlePath[1024];
 
 namespace {
+
+using BPrivate::ThreadRules;
+
+// Everything of the view but a render pass runs on its window's thread, with
+// the window's lock held; a view in no window belongs to whoever made it.
+constexpr const char* kWindowSide = "the view's window side holds the window's lock";
+
+bool windowSide(const ObjectView* view)
+{
+	return view->Window() == nullptr || view->Window()->IsLocked();
+}
 
 void applyShading(bool smooth)
 {
@@ -308,6 +320,8 @@ void ObjectView::Pulse()
 
 bool ObjectView::SpinIt()
 {
+	THREAD_RULE(renderThread < 0 || find_thread(nullptr) == renderThread,
+	            "a render pass runs on the view's render thread");
 	bool changed = false;
 	for (const OptionPair& pair : optionPairs) {
 		const bool requested = this->*pair.requested;
@@ -365,6 +379,7 @@ bool ObjectView::RepositionView()
 
 void ObjectView::FrameResized(float newWidth, float newHeight)
 {
+	THREAD_RULE(windowSide(this), kWindowSide);
 	LockGL();
 	BGLView::FrameResized(newWidth, newHeight);
 	const BRect bounds = Bounds();
@@ -387,6 +402,7 @@ void ObjectView::FrameResized(float newWidth, float newHeight)
 
 void ObjectView::EnforceState()
 {
+	THREAD_RULE(ThreadRules::HoldsGL(), "EnforceState's caller holds the GL lock");
 	for (const OptionPair& pair : optionPairs)
 		pair.apply(this->*pair.requested);
 	applyFog(fog, fogStartInFrame);
@@ -490,6 +506,7 @@ bigtime_t ObjectView::FrameTime()
 
 void ObjectView::MessageReceived(BMessage* message)
 {
+	THREAD_RULE(windowSide(this), kWindowSide);
 	switch (message->what) {
 	case kAddModel:
 		addModel();
@@ -589,11 +606,13 @@ void ObjectView::setLight(BMessage* message)
 
 int32 ObjectView::ObjectAtPoint(const BPoint& where)
 {
+	THREAD_RULE(windowSide(this), kWindowSide);
 	return ObjectPicker(*this).codeAt(where);
 }
 
 void ObjectView::MouseDown(BPoint where)
 {
+	THREAD_RULE(windowSide(this), kWindowSide);
 	const uint32 buttons = clickButtons();
 	GLObject* object = static_cast<GLObject*>(objectList.ItemAt(ObjectAtPoint(where)));
 	if (object == nullptr)
@@ -633,6 +652,7 @@ void ObjectView::startDrag(GLObject* object, uint32 buttons, BPoint where)
 
 void ObjectView::MouseMoved(BPoint where, uint32, const BMessage*)
 {
+	THREAD_RULE(windowSide(this), kWindowSide);
 	if (!dragging || dragObject == nullptr)
 		return;
 	const float dx = where.x - dragLastX;
@@ -692,6 +712,7 @@ void ObjectView::moveDragged(float dx, float dy)
 // before the release it came, by half that step on every pass.
 void ObjectView::MouseUp(BPoint)
 {
+	THREAD_RULE(windowSide(this), kWindowSide);
 	if (!dragging)
 		return;
 	if (dragButtons == B_PRIMARY_MOUSE_BUTTON && dragObject != nullptr &&

@@ -85,8 +85,7 @@ public:
 	// shown. Window thread only; it takes the GL lock, then objectListLock.
 	int32 ObjectAtPoint(const BPoint& where);
 
-	// Lock order: the window's lock, then the GL lock (LockGL), then
-	// objectListLock. No thread takes the GL lock while it holds objectListLock.
+	// The locks below and the GL lock are taken in the order of docs/threads.md.
 
 	// The render thread's wake-up: raised with setEvent by whatever changes
 	// what the render thread looks at.

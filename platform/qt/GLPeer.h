@@ -10,6 +10,7 @@
 // GL lock let go, so nobody else waits for it; a thread that holds its
 // window's lock never waits there, it skips the frame instead.
 //
+// The kit's whole lock order and its checks: docs/threads.md.
 // Lock order: a window's lock before the GL lock before fShowMutex; nothing
 // else of ours is taken while the GL lock is held, and its holder never waits
 // for the GUI thread (Attach and Detach, which do, take the lock only around
