@@ -511,33 +511,14 @@ void ObjectView::MessageReceived(BMessage* message)
 	case kAddModel:
 		addModel();
 		break;
-	case kToggleFps:
-		toggleFps(message);
-		break;
 	case kSetLight:
 		setLight(message);
 		break;
-	case kTogglePerspective:
-		toggle(perspective, message);
-		break;
-	case kToggleFilled:
-		toggle(filled, message);
-		break;
-	case kToggleLighting:
-		toggle(lighting, message);
-		break;
-	case kToggleCulling:
-		toggle(culling, message);
-		break;
-	case kToggleZBuffer:
-		toggle(zBuffer, message);
-		break;
-	case kToggleGouraud:
-		toggle(gouraud, message);
-		break;
-	case kToggleFog:
-		toggle(fog, message);
-		break;
+	default:
+		for (const OptionCommand& option : optionCommands) {
+			if (option.command == message->what)
+				toggleOption(option, message);
+		}
 	}
 	BGLView::MessageReceived(message);
 }
@@ -553,23 +534,19 @@ void ObjectView::addModel()
 }
 
 // The render pass sees the flag differ from its applied twin and draws for
-// that reason. The mark shows the flag, whatever it showed before, and a
-// message from elsewhere, without a menu item, wakes the render thread too.
-void ObjectView::toggle(Relaxed<bool>& flag, BMessage* message)
+// that reason, or draws for the frame asked for. The mark shows the flag,
+// whatever it showed before, and a message from elsewhere, without a menu
+// item, wakes the render thread too.
+void ObjectView::toggleOption(const OptionCommand& option, BMessage* message)
 {
+	if (option.asksForFrame)
+		redrawPending = true;
+	Relaxed<bool>& flag = this->*option.flag;
 	const bool on = !flag;
 	flag = on;
 	if (BMenuItem* item = sourceOf(message))
 		item->SetMarked(on);
 	setEvent(redrawSem);
-}
-
-// showFps has no applied twin for the render pass to compare, so the change
-// asks for a frame of its own.
-void ObjectView::toggleFps(BMessage* message)
-{
-	redrawPending = true;
-	toggle(showFps, message);
 }
 
 // Light colours go to OpenGL here rather than through the render pass; a
