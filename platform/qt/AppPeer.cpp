@@ -5,6 +5,7 @@
 #include "DeferredIcon.h"
 #include "GuiThread.h"
 #include "InputFilter.h"
+#include "KitReport.h"
 #include "MnemonicStyle.h"
 #include "SingleInstance.h"
 #include "TerminationSignal.h"
@@ -82,6 +83,7 @@ AppPeer::AppPeer(const app_resources& resources, const char* signature)
 	// The application owns its style.
 	QApplication::setStyle(new MnemonicStyle);
 	TerminationSignal::Install();
+	KitReport::StartIfAsked();
 	Describe(resources, signature);
 	ClaimSingleLaunch(resources, signature);
 	fWarmUp = std::make_unique<WarmUp>();
