@@ -17,24 +17,6 @@
 
 namespace {
 
-struct OptionItem
-{
-	const char* label;
-	uint32 command;
-	bool startsMarked; // the view's flag starts with the same value
-};
-
-constexpr OptionItem kOptionItems[] = {
-    {"Perspective", ObjectView::kTogglePerspective, false},
-    {"FPS Display", ObjectView::kToggleFps, true},
-    {"Filled polygons", ObjectView::kToggleFilled, true},
-    {"Lighting", ObjectView::kToggleLighting, true},
-    {"Backface culling", ObjectView::kToggleCulling, true},
-    {"Z-buffered", ObjectView::kToggleZBuffer, true},
-    {"Gouraud shading", ObjectView::kToggleGouraud, true},
-    {"Fog", ObjectView::kToggleFog, false},
-};
-
 // Light colour codes follow the rows of the lights table, so "Blue" (4)
 // comes before "Red" (3) in the menu.
 constexpr int32 kLightOff = 0;
@@ -118,11 +100,9 @@ void QuentleWindow::AddOptionsMenu(BMenuBar* menuBar)
 	BMenu* optionsMenu = new BMenu("Options", B_ITEMS_IN_COLUMN);
 	menuBar->AddItem(optionsMenu);
 
-	BMessage message;
-	for (const OptionItem& option : kOptionItems) {
-		message.what = option.command;
-		AddViewItem(optionsMenu, option.label, message, option.startsMarked);
-	}
+	// Each mark starts as the flag it shows.
+	for (const OptionCommand& option : optionCommands)
+		AddViewItem(optionsMenu, option.label, BMessage(option.command), objectView->*option.flag);
 }
 
 void QuentleWindow::AddLightsMenu(BMenuBar* menuBar)

@@ -1,7 +1,7 @@
 // GLObject: what every scene object has in common (a place, an orientation
 // that spins, a colour, a solidity) and how it is set up to be drawn. The
-// geometry itself is the subclass's. It owns nothing; it never locks anything
-// itself: the view's object-list lock serialises its rotation.
+// geometry itself is the subclass's. It owns nothing and locks nothing itself;
+// which of the view's locks its callers hold is in docs/threads.md.
 #ifndef WHORLEX_GLOBJECT_H
 #define WHORLEX_GLOBJECT_H
 

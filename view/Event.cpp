@@ -17,8 +17,8 @@
 
 namespace {
 
-// Guards announced. A leaf lock but for the semaphore's own mutex, which
-// setEvent reaches under it; nothing blocks while it is held.
+// Guards announced; one of the innermost locks of docs/threads.md (setEvent
+// reaches only the semaphore's own mutex under it).
 std::mutex announcedLock;
 std::vector<sem_id> announced; // events whose waiter has announced a wait
 

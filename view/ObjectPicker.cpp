@@ -1,5 +1,5 @@
 // ObjectPicker: see ObjectPicker.h. Every OpenGL call here happens under the
-// view's GL lock; objectListLock is taken inside it, never the other way.
+// view's GL lock, with objectListLock inside it (docs/threads.md).
 #include "ObjectPicker.h"
 
 #include <algorithm>

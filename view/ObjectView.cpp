@@ -1,5 +1,5 @@
 // ObjectView: see ObjectView.h. Every OpenGL call here happens between LockGL
-// and UnlockGL; nothing here takes the GL lock while holding objectListLock.
+// and UnlockGL, in the lock order of docs/threads.md.
 #include "ObjectView.h"
 
 #include <Alert.h>
@@ -7,6 +7,7 @@
 #include <Menu.h>
 #include <MenuItem.h>
 #include <Message.h>
+#include <ThreadRules.h>
 #include <Window.h>
 
 #include <GL/glu.h>
@@ -24,6 +25,17 @@
 char quentlePath[1024];
 
 namespace {
+
+using BPrivate::ThreadRules;
+
+// Everything of the view but a render pass runs on its window's thread, with
+// the window's lock held; a view in no window belongs to whoever made it.
+constexpr const char* kWindowSide = "the view's window side holds the window's lock";
+
+bool windowSide(const ObjectView* view)
+{
+	return view->Window() == nullptr || view->Window()->IsLocked();
+}
 
 // Started from a launcher, nobody sees the model's error line: the desktop's
 // alert says the same, for the copy the view starts with only (not for every
@@ -325,6 +337,8 @@ void ObjectView::Pulse()
 
 bool ObjectView::SpinIt()
 {
+	THREAD_RULE(renderThread < 0 || find_thread(nullptr) == renderThread,
+	            "a render pass runs on the view's render thread");
 	bool changed = false;
 	for (const OptionPair& pair : optionPairs) {
 		const bool requested = this->*pair.requested;
@@ -382,6 +396,7 @@ bool ObjectView::RepositionView()
 
 void ObjectView::FrameResized(float newWidth, float newHeight)
 {
+	THREAD_RULE(windowSide(this), kWindowSide);
 	LockGL();
 	BGLView::FrameResized(newWidth, newHeight);
 	const BRect bounds = Bounds();
@@ -404,6 +419,7 @@ void ObjectView::FrameResized(float newWidth, float newHeight)
 
 void ObjectView::EnforceState()
 {
+	THREAD_RULE(ThreadRules::HoldsGL(), "EnforceState's caller holds the GL lock");
 	for (const OptionPair& pair : optionPairs)
 		pair.apply(this->*pair.requested);
 	applyFog(fog, fogStartInFrame);
@@ -507,37 +523,19 @@ bigtime_t ObjectView::FrameTime()
 
 void ObjectView::MessageReceived(BMessage* message)
 {
+	THREAD_RULE(windowSide(this), kWindowSide);
 	switch (message->what) {
 	case kAddModel:
 		addModel();
 		break;
-	case kToggleFps:
-		toggleFps(message);
-		break;
 	case kSetLight:
 		setLight(message);
 		break;
-	case kTogglePerspective:
-		toggle(perspective, message);
-		break;
-	case kToggleFilled:
-		toggle(filled, message);
-		break;
-	case kToggleLighting:
-		toggle(lighting, message);
-		break;
-	case kToggleCulling:
-		toggle(culling, message);
-		break;
-	case kToggleZBuffer:
-		toggle(zBuffer, message);
-		break;
-	case kToggleGouraud:
-		toggle(gouraud, message);
-		break;
-	case kToggleFog:
-		toggle(fog, message);
-		break;
+	default:
+		for (const OptionCommand& option : optionCommands) {
+			if (option.command == message->what)
+				toggleOption(option, message);
+		}
 	}
 	BGLView::MessageReceived(message);
 }
@@ -553,23 +551,19 @@ void ObjectView::addModel()
 }
 
 // The render pass sees the flag differ from its applied twin and draws for
-// that reason. The mark shows the flag, whatever it showed before, and a
-// message from elsewhere, without a menu item, wakes the render thread too.
-void ObjectView::toggle(Relaxed<bool>& flag, BMessage* message)
+// that reason, or draws for the frame asked for. The mark shows the flag,
+// whatever it showed before, and a message from elsewhere, without a menu
+// item, wakes the render thread too.
+void ObjectView::toggleOption(const OptionCommand& option, BMessage* message)
 {
+	if (option.asksForFrame)
+		redrawPending = true;
+	Relaxed<bool>& flag = this->*option.flag;
 	const bool on = !flag;
 	flag = on;
 	if (BMenuItem* item = sourceOf(message))
 		item->SetMarked(on);
 	setEvent(redrawSem);
-}
-
-// showFps has no applied twin for the render pass to compare, so the change
-// asks for a frame of its own.
-void ObjectView::toggleFps(BMessage* message)
-{
-	redrawPending = true;
-	toggle(showFps, message);
 }
 
 // Light colours go to OpenGL here rather than through the render pass; a
@@ -606,11 +600,13 @@ void ObjectView::setLight(BMessage* message)
 
 int32 ObjectView::ObjectAtPoint(const BPoint& where)
 {
+	THREAD_RULE(windowSide(this), kWindowSide);
 	return ObjectPicker(*this).codeAt(where);
 }
 
 void ObjectView::MouseDown(BPoint where)
 {
+	THREAD_RULE(windowSide(this), kWindowSide);
 	const uint32 buttons = clickButtons();
 	GLObject* object = static_cast<GLObject*>(objectList.ItemAt(ObjectAtPoint(where)));
 	if (object == nullptr)
@@ -650,6 +646,7 @@ void ObjectView::startDrag(GLObject* object, uint32 buttons, BPoint where)
 
 void ObjectView::MouseMoved(BPoint where, uint32, const BMessage*)
 {
+	THREAD_RULE(windowSide(this), kWindowSide);
 	if (!dragging || dragObject == nullptr)
 		return;
 	const float dx = where.x - dragLastX;
@@ -709,6 +706,7 @@ void ObjectView::moveDragged(float dx, float dy)
 // before the release it came, by half that step on every pass.
 void ObjectView::MouseUp(BPoint)
 {
+	THREAD_RULE(windowSide(this), kWindowSide);
 	if (!dragging)
 		return;
 	if (dragButtons == B_PRIMARY_MOUSE_BUTTON && dragObject != nullptr &&

@@ -18,6 +18,7 @@
 
 class BMessage;
 class GLObject;
+struct OptionCommand;
 
 // The full path of the model file, "<etc folder>/quentle.data", always
 // terminated. The view's constructor fills it; every new model copy reads it.
@@ -85,8 +86,7 @@ public:
 	// shown. Window thread only; it takes the GL lock, then objectListLock.
 	int32 ObjectAtPoint(const BPoint& where);
 
-	// Lock order: the window's lock, then the GL lock (LockGL), then
-	// objectListLock. No thread takes the GL lock while it holds objectListLock.
+	// The locks below and the GL lock are taken in the order of docs/threads.md.
 
 	// The render thread's wake-up: raised with setEvent by whatever changes
 	// what the render thread looks at.
@@ -159,8 +159,7 @@ private:
 
 	void stopRenderThread();
 	void addModel();
-	void toggle(Relaxed<bool>& flag, BMessage* message);
-	void toggleFps(BMessage* message);
+	void toggleOption(const OptionCommand& option, BMessage* message);
 	void setLight(BMessage* message);
 	void drawObjects(bool solid);
 	bool sampleFrameRate(bool noPause, float* average);
@@ -170,6 +169,32 @@ private:
 	void turnDragged(float dx, float dy);
 	void moveDragged(float dx, float dy);
 	void endDrag();
+};
+
+// One item of the Options menu: its label, the command it sends, and the
+// requested flag that the command toggles and the item's mark shows. The
+// window builds the menu from this table and the view handles the commands
+// by it.
+struct OptionCommand
+{
+	const char* label;
+	uint32 command;
+	Relaxed<bool> ObjectView::*flag;
+	// The flag has no applied twin for the render pass to compare, so its
+	// toggle asks for a frame of its own.
+	bool asksForFrame;
+};
+
+// In menu order.
+inline constexpr OptionCommand optionCommands[] = {
+    {"Perspective", ObjectView::kTogglePerspective, &ObjectView::perspective, false},
+    {"FPS Display", ObjectView::kToggleFps, &ObjectView::showFps, true},
+    {"Filled polygons", ObjectView::kToggleFilled, &ObjectView::filled, false},
+    {"Lighting", ObjectView::kToggleLighting, &ObjectView::lighting, false},
+    {"Backface culling", ObjectView::kToggleCulling, &ObjectView::culling, false},
+    {"Z-buffered", ObjectView::kToggleZBuffer, &ObjectView::zBuffer, false},
+    {"Gouraud shading", ObjectView::kToggleGouraud, &ObjectView::gouraud, false},
+    {"Fog", ObjectView::kToggleFog, &ObjectView::fog, false},
 };
 
 #endif

@@ -1,16 +1,8 @@
 // BApplication: the application's looper, on a thread of its own, and the
 // list of windows. It ends the desktop's event loop once asked to quit and no
-// window is left.
-//
-// The thread rule, which this file enforces by where it runs things: the main
-// thread, once Run has started, is the GUI thread. It runs the desktop's event
-// loop and the kit's desktop work (GuiThread) and nothing else of ours: no
-// application hook, no message of a looper. So it never waits for a looper's
-// lock, a window, the GL lock or a render thread, and any other thread may
-// wait for it. The application's thread ("application") is a looper thread
-// like a window's: its hooks may lock a window, wait for the GUI thread
-// (making a window, a popup) and wait for the windows' answers to a quit
-// request.
+// window is left. It keeps the GUI thread's rule (docs/threads.md) by where
+// it runs things: Run's thread runs only the event loop, the application's
+// hooks run on a thread of their own.
 #include <Application.h>
 
 #include "AppPeer.h"
@@ -19,6 +11,7 @@
 #include "WindowPeer.h"
 
 #include <Message.h>
+#include <ThreadRules.h>
 #include <Window.h>
 
 #include <algorithm>
@@ -128,7 +121,9 @@ thread_id BApplication::Run()
 	thread_id thread = StartThread(ThreadEntry, "application");
 	if (thread < 0)
 		return thread;
+	BPrivate::ThreadRules::BeginEventLoop();
 	fPrivate->peer->Run();
+	BPrivate::ThreadRules::EndEventLoop();
 	fPrivate->running = false;
 	wait_for_thread(thread, nullptr);
 	return thread;

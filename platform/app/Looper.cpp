@@ -8,6 +8,7 @@
 #include "MessageQueue.h"
 
 #include <Message.h>
+#include <ThreadRules.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -180,7 +181,11 @@ BMessage* BLooper::CurrentMessage() const
 bool BLooper::Lock()
 {
 	std::shared_ptr<LooperLock> lock = LooperLock::Find(this);
-	return lock != nullptr && lock->Lock();
+	if (lock == nullptr)
+		return false;
+	THREAD_RULE(lock->IsLocked() || !BPrivate::ThreadRules::HoldsGL(),
+	            "the GL lock's holder waits for no looper's lock");
+	return lock->Lock();
 }
 
 void BLooper::Unlock()

@@ -1,9 +1,7 @@
 // Looper.h: a thread of its own with a message queue. The looper's lock is
 // recursive; the looper's thread holds it while it dispatches a message, so
 // code that runs in a hook may assume the looper is locked. A new looper is
-// locked by the thread that made it, until Run.
-//
-// Lock order: a looper's lock before a view's GL lock; never the other way.
+// locked by the thread that made it, until Run. Lock order: docs/threads.md.
 #ifndef _LOOPER_H
 #define _LOOPER_H
 
@@ -97,10 +95,9 @@ private:
 
 	// The looper's lock: held by the dispatching thread around every message,
 	// and by whoever else calls Lock. Guards fHandlers, the handlers' hooks and
-	// whatever those hooks share. Order: before a view's GL lock, before any
-	// lock a hook takes and before the queue's mutex (a hook may post); a
-	// thread that holds the queue's mutex takes nothing else. It outlives the
-	// looper, for the threads still waiting in it when the looper goes.
+	// whatever those hooks share; its place in the lock order is in
+	// docs/threads.md. It outlives the looper, for the threads still waiting
+	// in it when the looper goes.
 	std::shared_ptr<BPrivate::LooperLock> fLock;
 	std::shared_ptr<BPrivate::MessageQueue> fQueue; // has its own mutex; closed by ~BLooper
 	std::vector<BHandler*> fHandlers;               // guarded by fLock

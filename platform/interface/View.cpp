@@ -7,6 +7,7 @@
 #include "NativeView.h"
 #include "WindowPeer.h"
 
+#include <ThreadRules.h>
 #include <Window.h>
 
 #include <algorithm>
@@ -23,6 +24,15 @@ float EdgeShift(uint32 nibble, uint32 far, float delta)
 	if (nibble == 5)
 		return delta / 2;
 	return 0;
+}
+
+// A view in a window is changed only by a thread that holds the window's lock
+// (its own looper's, in a hook, or one that locked it).
+constexpr const char* kWindowLockRule = "a view in a window is changed with the window locked";
+
+bool LockedByCaller(const BWindow* window)
+{
+	return window == nullptr || window->IsLocked();
 }
 
 } // namespace
@@ -47,6 +57,7 @@ BView::~BView()
 
 void BView::AddChild(BView* child)
 {
+	THREAD_RULE(LockedByCaller(fWindow), kWindowLockRule);
 	if (child == nullptr || child == this || child->fParent != nullptr) {
 		std::fprintf(stderr, "BView \"%s\": AddChild of a view that has a parent already\n",
 		             Name());
@@ -60,6 +71,7 @@ void BView::AddChild(BView* child)
 
 bool BView::RemoveChild(BView* child)
 {
+	THREAD_RULE(LockedByCaller(fWindow), kWindowLockRule);
 	auto found = std::find(fChildren.begin(), fChildren.end(), child);
 	if (child == nullptr || found == fChildren.end())
 		return false;
@@ -141,6 +153,7 @@ BRect BView::Bounds() const
 
 void BView::MoveTo(float x, float y)
 {
+	THREAD_RULE(LockedByCaller(fWindow), kWindowLockRule);
 	if (x == fFrame.left && y == fFrame.top)
 		return;
 	fFrame.OffsetTo(x, y);
@@ -149,6 +162,7 @@ void BView::MoveTo(float x, float y)
 
 void BView::ResizeTo(float width, float height)
 {
+	THREAD_RULE(LockedByCaller(fWindow), kWindowLockRule);
 	float dw = width - fFrame.Width();
 	float dh = height - fFrame.Height();
 	if (dw == 0 && dh == 0)
@@ -262,6 +276,7 @@ void BView::ConvertToParent(BPoint* point) const
 
 status_t BView::SetMouseEventMask(uint32 mask, uint32 options)
 {
+	THREAD_RULE(LockedByCaller(fWindow), kWindowLockRule);
 	if (fWindow == nullptr)
 		return B_ERROR;
 	if (mask & B_POINTER_EVENTS) {

@@ -7,6 +7,8 @@
 #include "Registry.h"
 #include "Semaphore.h"
 
+#include <ThreadRules.h>
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -70,7 +72,10 @@ status_t acquire_sem_etc(sem_id id, int32 count, uint32 flags, bigtime_t timeout
 	std::shared_ptr<Semaphore> semaphore = Semaphores().Find(id);
 	if (semaphore == nullptr)
 		return B_BAD_SEM_ID;
-	return semaphore->Acquire(count, DeadlineFor(flags, timeout));
+	const bigtime_t deadline = DeadlineFor(flags, timeout);
+	THREAD_RULE(deadline == 0 || !BPrivate::ThreadRules::OnEventLoop(),
+	            "the GUI thread never waits (acquire_sem)");
+	return semaphore->Acquire(count, deadline);
 }
 
 status_t release_sem(sem_id id)
@@ -114,6 +119,9 @@ status_t resume_thread(thread_id thread)
 
 status_t wait_for_thread(thread_id thread, status_t* exitValue)
 {
+	// Only a wait for a thread that has not ended can block.
+	THREAD_RULE(!BPrivate::ThreadRules::OnEventLoop() || KernelThread::Find(thread) == nullptr,
+	            "the GUI thread never waits (wait_for_thread)");
 	return KernelThread::WaitFor(thread, exitValue);
 }
 

@@ -5,6 +5,8 @@
 
 #include "GLPeer.h"
 
+#include <ThreadRules.h>
+
 BGLView::BGLView(BRect frame, const char* name, uint32 resizingMode, uint32 mode, uint32 options)
     : BView(frame, name, resizingMode, mode), fPeer(new BPrivate::GLPeer(this, options)),
       fOptions(options)
@@ -21,10 +23,12 @@ BGLView::~BGLView()
 void BGLView::LockGL()
 {
 	fPeer->Lock();
+	BPrivate::ThreadRules::EnteredGL();
 }
 
 void BGLView::UnlockGL()
 {
+	BPrivate::ThreadRules::LeftGL();
 	fPeer->Unlock();
 }
 

@@ -1,10 +1,7 @@
 // GLView.h: a view that draws with OpenGL (the compatibility profile, with
 // the fixed-function pipeline). It has one context, which any thread may use
 // between LockGL and UnlockGL: LockGL makes the context current on the calling
-// thread; the lock is recursive.
-//
-// Lock order: the window's lock before the GL lock; a thread that holds the GL
-// lock never waits for a window's lock or for the GUI thread.
+// thread; the lock is recursive. Lock order and its checks: docs/threads.md.
 #ifndef _GL_VIEW_H
 #define _GL_VIEW_H
 

@@ -7,6 +7,7 @@
 #include "DisplayProbe.h"
 #include "GuiThread.h"
 #include "InputFilter.h"
+#include "KitReport.h"
 #include "MnemonicStyle.h"
 #include "SingleInstance.h"
 #include "TerminationSignal.h"
@@ -106,6 +107,7 @@ AppPeer::AppPeer(const app_resources& resources, const char* signature, uint32 l
 	// The application owns its style.
 	QApplication::setStyle(new MnemonicStyle);
 	TerminationSignal::Install();
+	KitReport::StartIfAsked();
 	Describe(resources, signature);
 	ClaimSingleLaunch(resources, signature, launchFlags, withArguments);
 	fWarmUp = std::make_unique<WarmUp>();

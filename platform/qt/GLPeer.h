@@ -16,6 +16,7 @@
 // copied aside at its logical size and drawn back scaled to the whole
 // surface, smoothly, before it goes to the screen.
 //
+// The kit's whole lock order and its checks: docs/threads.md.
 // Lock order: a window's lock before the GL lock before fShowMutex; nothing
 // else of ours is taken while the GL lock is held, and its holder never waits
 // for the GUI thread (Attach and Detach, which do, take the lock only around

@@ -5,6 +5,8 @@
 
 #include <QSocketNotifier>
 
+#include <ThreadRules.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -97,6 +99,7 @@ void GuiThread::Call(const std::function<void()>& work)
 		work();
 		return;
 	}
+	THREAD_RULE(!ThreadRules::HoldsGL(), "the GL lock's holder never waits for the GUI thread");
 	std::mutex doneMutex; // guards done; taken after nothing else
 	std::condition_variable doneChanged;
 	bool done = false;

@@ -3,6 +3,8 @@
 // refused.
 #include <Locker.h>
 
+#include <ThreadRules.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,12 +32,15 @@ BLocker::~BLocker()
 
 bool BLocker::Lock()
 {
+	THREAD_RULE(!BPrivate::ThreadRules::OnEventLoop(), "the GUI thread never waits (BLocker::Lock)");
 	std::unique_lock lock(fMutex);
 	return Acquire(lock, false, 0) == B_OK;
 }
 
 status_t BLocker::LockWithTimeout(bigtime_t timeout)
 {
+	THREAD_RULE(timeout <= 0 || !BPrivate::ThreadRules::OnEventLoop(),
+	            "the GUI thread never waits (BLocker::LockWithTimeout)");
 	std::unique_lock lock(fMutex);
 	return Acquire(lock, true, timeout);
 }

@@ -32,7 +32,8 @@ shown_main_windows()
 	local id found=0
 	for id in $(xdotool search --onlyvisible --name '^Whorlex$'); do
 		eval "$(xdotool getwindowgeometry --shell "$id")"
-		[ "$WIDTH,$HEIGHT" = "296,291" ] && [ "$(wm_state "$id")" = Normal ] && found=$((found + 1))
+		[ "$WIDTH,$HEIGHT" = "$content_width,$content_height" ] && [ "$(wm_state "$id")" = Normal ] &&
+			found=$((found + 1))
 	done
 	echo "$found"
 }

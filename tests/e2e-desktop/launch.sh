@@ -48,7 +48,7 @@ covered)
 	start_ready
 	first_pid=$app_pid
 	# Another program's window over ours, holding the keyboard.
-	glxgears -geometry "296x291+$content_left+$content_top" >/dev/null 2>&1 &
+	glxgears -geometry "${content_width}x$content_height+$content_left+$content_top" >/dev/null 2>&1 &
 	app_pids+=($!)
 	until_true 10 find_gears || fail "no glxgears window"
 	xdotool windowactivate --sync "$gears"

@@ -11,6 +11,7 @@ marked_rows()
 {
 	local i marked=()
 	menu_rows || return 1
+	shot
 	for i in "${!row_top[@]}"; do
 		[ "$(count "$shot" "$(indicator_area "$i")" 'r+g+b < 1.2')" -gt 3 ] && marked+=($((i + 1)))
 	done
@@ -91,7 +92,8 @@ radio)
 	# A check box beside a marked Options entry, a radio beside a light's.
 	open_title 1
 	until_true 10 rows_at_least 8 || fail "the Options menu shows ${#row_top[@]} rows"
-	check_box=$(indicator_shape 1)
+	check_box_drawn() { shot; check_box=$(indicator_shape 1); [ "$check_box" != 1x1 ]; }
+	until_true 10 check_box_drawn || fail "no check box beside \"FPS Display\""
 	xdotool key Escape
 	until_true 10 menus_closed || fail "the Options menu stayed open"
 	# "Upper center" starts on White; then Off, the first entry, and Green,
@@ -100,8 +102,8 @@ radio)
 	for choice in 1 6 1 6; do
 		light_submenu 1
 		until_true 10 rows_at_least 6 || fail "the submenu shows ${#row_top[@]} rows"
-		marked=$(marked_rows)
-		[ "$marked" = "$expected" ] || fail "marked rows '$marked', not '$expected'"
+		marked_now() { marked=$(marked_rows) && [ "$marked" = "$expected" ]; }
+		until_true 10 marked_now || fail "marked rows '$marked', not '$expected'"
 		[ "$(indicator_shape $((expected - 1)))" != "$check_box" ] ||
 			fail "the light's entry shows an indicator of the Options check box's shape, $check_box"
 		pick_closing "$choice"

@@ -18,7 +18,7 @@ if [ "$copies" -gt 1 ]; then
 	xdotool windowfocus --sync "$window" key --delay 2 --repeat $((copies - 1)) ctrl+n
 	# The window's thread handles its commands in turn: once the counter has
 	# gone after "FPS Display", every copy is in the scene.
-	option 2
+	option "FPS Display"
 	until_true 60 counter_gone || fail "the copies were never all added"
 fi
 
@@ -28,8 +28,8 @@ shortcut)
 	vanish_ms go xdotool key ctrl+q
 	;;
 menu)
-	open_title 0
-	hover 2
+	open_title File
+	hover Quit
 	vanish_ms go xdotool click 1
 	;;
 close-box) vanish_ms close true ;;

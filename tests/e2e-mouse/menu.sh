@@ -6,8 +6,8 @@ source "$(dirname "$0")/mouse.sh"
 
 two_stopped_shells
 
-# object_menu X ROW: opens the menu at (X, y), checks it sits at the
-# pointer and clicks its ROWth row.
+# object_menu X ITEM: opens the menu at (X, y), checks it sits at the
+# pointer and clicks the item.
 object_menu()
 {
 	local x=$1
@@ -25,9 +25,7 @@ pointer_area="40x60+$((right_x - 20))+$((y - 30))"
 mixed='r>0.15 && g>0.15'
 
 shows_green() { shot; [ "$(count "$shot" "$pointer_area" "$green")" -gt 50 ]; }
-# The rows: "White", "Yellow", "Blue", "Red", "Green", then "Solid",
-# "Translucent", "Transparent".
-object_menu "$right_x" 5
+object_menu "$right_x" Green
 until_true 10 shows_green || fail "the shell under the pointer did not turn green"
 case $1 in
 green)
@@ -38,7 +36,7 @@ transparent)
 	# the red shows in it.
 	hidden=$(count "$shot" "$view_area" "$mixed")
 	shows_through() { shot; [ "$(count "$shot" "$view_area" "$mixed")" -gt $((hidden + 300)) ]; }
-	object_menu "$right_x" 8
+	object_menu "$right_x" Transparent
 	until_true 10 shows_through || fail "nothing shows through the transparent shell ($hidden mixed pixels while solid)"
 	;;
 *) fail "no menu choice called $1" ;;

@@ -1,7 +1,10 @@
 # e2e.sh: what the end-to-end tests share. Each test starts the real program
-# on X displays of its own, drives it with real X input (xdotool) and looks at
-# screenshots (ImageMagick), as a person would. Sourced, never run; it must
-# never signal a process that the test did not start itself.
+# on X displays of its own and drives it with real X input (xdotool), as a
+# person would. Where things are (the window, the view, the menus and their
+# items) and what a menu shows (its items' marks) the program itself reports
+# (KIT_REPORT, platform/qt/KitReport.h); what it draws is read off screenshots
+# (ImageMagick). Sourced, never run; it must never signal a process that the
+# test did not start itself.
 set -euo pipefail
 
 : "${WHORLEX:?WHORLEX names the program under test}"
@@ -64,21 +67,28 @@ start_display()
 }
 
 # start_whorlex [PROGRAM]: starts it on $DISPLAY; app_pid and app_log say
-# which process and where its output goes.
+# which process and where its output goes, app_report where it reports what
+# it shows.
 start_whorlex()
 {
 	local program=${1:-$WHORLEX}
 	app_log=$work/whorlex.${#app_pids[@]}.log
-	"$program" >"$app_log" 2>&1 &
+	app_report=$work/kit.${#app_pids[@]}
+	WHORLEX_KIT_REPORT=$app_report "$program" >"$app_log" 2>&1 &
 	app_pid=$!
 	app_pids+=("$app_pid")
 }
 
 # wait_window: the window of the copy started last, once it is on screen,
-# in $window.
+# in $window; its content area on screen in content_left, content_top,
+# content_width and content_height.
 wait_window()
 {
 	until_true 30 find_window || fail "no window titled Whorlex appeared: $(window_report)"
+	# As the X server places it (xdotool counts a window manager's frame twice).
+	eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print "content_left=" $NF }
+		/Absolute upper-left Y/ { print "content_top=" $NF } /Width:/ { print "content_width=" $NF }
+		/Height:/ { print "content_height=" $NF }')"
 }
 
 find_window()
@@ -103,22 +113,12 @@ top_level()
 		xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state:'
 }
 
-# window_report: what the display shows of the program, for a failure.
+# window_report: what the program shows, as it reports it, for a failure.
 window_report()
 {
-	local id
-	running "$app_pid" && echo "the program runs" || echo "the program has ended"
-	for id in $(xwininfo -root -children | awk '/"Whorlex"/ { print $1 }'); do
-		echo "$id $(xwininfo -id "$id" | awk '/Map State|geometry/ { print $NF }' | tr '\n' ' ')" \
-			"$(xprop -id "$id" _NET_WM_PID)"
-	done
+	running "$app_pid" && echo "the program runs, showing:" || echo "the program has ended"
+	"${KIT_REPORT:-false}" "$app_report" 2>/dev/null || true
 }
-
-# The window's content area on screen, as placed by the program.
-content_left=5
-content_top=25
-content_width=296
-content_height=291
 
 shot_count=0
 # shot: a screenshot of the whole display; its file name goes into $shot.
@@ -218,18 +218,15 @@ open_display()
 	export DISPLAY
 }
 
-# The first row of the OpenGL view on screen, below the menu bar: the view
-# clears to black, the menu bar never is.
+# find_view_top [FILE]: the first row of the OpenGL view on screen, below the
+# menu bar, in view_top: the top of the main window's native child, the view's
+# surface. (FILE, a screenshot the callers once passed, is not needed.)
 find_view_top()
 {
-	local file=$1 x=$((content_left + 2)) y
-	for ((y = content_top; y < content_top + 80; y++)); do
-		if [ "$(pixel "$file" "$x" "$y")" = "0 0 0" ]; then
-			view_top=$y
-			return 0
-		fi
-	done
-	return 1
+	local top
+	top=$(xwininfo -children -id "$window" 2>/dev/null |
+		awk '/^ +0x/ && /[0-9]+x[0-9]+\+0\+[1-9]/ { split($NF, at, "+"); print at[3]; exit }')
+	[ -n "$top" ] && view_top=$top
 }
 
 # start_ready [PROGRAM]: starts the program and waits until its window shows
@@ -240,7 +237,7 @@ start_ready()
 	start_whorlex "$@"
 	wait_window
 	until_true 20 frame_drawn || fail "the view never showed a frame"
-	find_view_top "$shot" || fail "no OpenGL view below the menu bar"
+	find_view_top || fail "no OpenGL view below the menu bar"
 	view_height=$((content_top + content_height - view_top))
 	view_area=${content_width}x${view_height}+${content_left}+${view_top}
 }
@@ -298,9 +295,18 @@ add_copy()
 	fail "no second shell after Ctrl+N, three times (one covered $one pixels)"
 }
 
+# kit_report: what the program started last shows, one thing a line (see
+# platform/qt/KitReport.h), into $report.
+kit_report()
+{
+	[ -n "${KIT_REPORT:-}" ] || fail "KIT_REPORT names no tool that asks the program what it shows"
+	report=$("$KIT_REPORT" "$app_report")
+}
+
 # choose MENU ROW [SUBROW]: opens a menu of the bar with a click on its
 # title and clicks its ROWth row, and in the submenu that row opens, its
-# SUBROWth. MENU counts from 0 (File), rows from 1, separators not counted.
+# SUBROWth. MENU counts from 0 (File), rows from 1, separators not counted;
+# each may be given by its label instead ("Lights", "Right", "Red").
 choose()
 {
 	local parent_x
@@ -317,85 +323,82 @@ choose()
 
 submenu_open() { find_popup && [ "$px" -gt "$1" ]; }
 
-# open_title N: clicks the Nth title (from 0) of the menu bar, read off a
-# fresh screenshot, and waits for its menu.
+# open_title N: clicks the Nth title (from 0), or the title labelled N, of
+# the menu bar, and waits for its menu.
 open_title()
 {
-	local x dark start=-1 last=-9 centres=() bar_height try
-	shot
-	# A caller that never waited for a frame has not found the view yet; the
-	# view is black from the start, so its top shows below the menu bar.
-	[ -n "${view_top:-}" ] || find_view_top "$shot" || fail "no OpenGL view below the menu bar"
-	bar_height=$((view_top - content_top))
-	# Columns with dark label text; a gap wider than a letter's ends a title.
-	while read -r x dark; do
-		[ "$dark" = 1 ] || continue
-		if [ $((x - last)) -gt 6 ]; then
-			[ "$start" -ge 0 ] && centres+=($(((start + last) / 2)))
-			start=$x
-		fi
-		last=$x
-	done < <(convert "$shot" -crop "${content_width}x${bar_height}+${content_left}+${content_top}" +repage \
-		-fx '(r+g+b < 1.2) ? 1 : 0' -scale "${content_width}x1!" -depth 8 txt:- |
-		awk -F'[,:() ]+' 'NR > 1 { print $1, ($4 > 0) }')
-	[ "$start" -ge 0 ] && centres+=($(((start + last) / 2)))
-	[ "${#centres[@]}" -gt "$1" ] || fail "the menu bar shows ${#centres[@]} titles, none numbered $1"
+	local title try
+	kit_report
+	title=$(awk -v n="$1" '$1 == "title" { label = $6; for (f = 7; f <= NF; f++) label = label " " $f
+		if (i++ == n || label == n) { print $2 + int($4 / 2), $3 + int($5 / 2); exit } }' <<<"$report")
+	[ -n "$title" ] || fail "the menu bar shows no title $1: $report"
 	# A click lost on a loaded machine is clicked again, as a person would.
 	for try in 1 2 3; do
-		xdotool mousemove "$((content_left + centres[$1]))" "$((content_top + bar_height / 2))" click 1
+		xdotool mousemove $title click 1
 		until_true 5 find_popup && return 0
 	done
 	fail "title $1 of the menu bar opened no menu after three clicks: $(window_report)"
 }
 
-# menu_rows [TEST]: the rows of the menu opened last, read off a fresh
-# screenshot: bands of label text that pass the pixel TEST (by default dark
-# text, or the light-on-blue of a lit row), top to bottom; their first and
-# last screen rows go into row_top and row_bottom.
+# active_items: the items of the menu opened last, top to bottom, one a line:
+# X Y W H MARKED LIT SHORTCUT LABEL (see platform/qt/KitReport.h).
+active_items()
+{
+	find_popup && awk '$1 == "menu" { on = $6 == 1 } on && $1 == "item" { sub(/^item /, ""); print }' <<<"$report"
+}
+
+# menu_item ROW: the ROWth item (from 1, separators not counted), or the item
+# labelled ROW, of the menu opened last: its place on screen in ix, iy, iw
+# and ih, whether it is lit in item_lit.
+menu_item()
+{
+	local line
+	line=$(active_items | awk -v row="$1" '{ label = $8; for (f = 9; f <= NF; f++) label = label " " $f }
+		NR == row || label == row { print $1, $2, $3, $4, $6; exit }')
+	[ -n "$line" ] && read -r ix iy iw ih item_lit <<<"$line"
+}
+
+# menu_items: the items of the menu opened last, one a line: its mark (0 or
+# 1), its shortcut ("-" for none) and its label.
+menu_items() { active_items | cut -d ' ' -f 5,7-; }
+
+# menu_rows: the rows of the menu opened last, top to bottom: their first and
+# last screen rows in row_top and row_bottom.
 menu_rows()
 {
-	local test=${1:-'r+g+b < 1.2 || (b > 0.6 && r < 0.4)'} y dark start=-1
-	find_popup || return 1
-	shot
+	local y h
 	row_top=() row_bottom=()
-	while read -r y dark; do
-		if [ "$dark" = 1 ] && [ "$start" -lt 0 ]; then start=$y; fi
-		if [ "$dark" = 0 ] && [ "$start" -ge 0 ]; then
-			row_top+=($((py + start))) row_bottom+=($((py + y - 1)))
-			start=-1
-		fi
-	done < <(convert "$shot" -crop "$((pw / 2))x${ph}+$((px + 26))+$py" +repage \
-		-fx "($test) ? 1 : 0" -scale "1x${ph}!" -depth 8 txt:- |
-		awk -F'[,:() ]+' 'NR > 1 { print $2, ($4 > 0) }')
+	while read -r _ y _ h _; do
+		row_top+=("$y") row_bottom+=($((y + h - 1)))
+	done < <(active_items)
 }
 
 rows_at_least() { menu_rows && [ "${#row_top[@]}" -ge "$1" ]; }
 
-# pick N: clicks the Nth row (from 1) of the menu opened last.
+# pick N: clicks the Nth row (from 1), or the row labelled N, of the menu
+# opened last.
 pick()
 {
 	hover "$1"
 	xdotool click 1
 }
 
-# hover N: rests the pointer on the Nth row of the menu opened last until the
+# hover N: rests the pointer on that row of the menu opened last until the
 # menu lights it, so a click cannot land on another one however slow the
-# machine. (It stays where it is while the rows are read: a submenu closes
-# when the pointer wanders off its parent.) A move lost on a loaded machine
-# leaves the row dark; the pointer then moves along the row and comes back,
-# as a person's hand would.
+# machine. A move lost on a loaded machine leaves the row dark; the pointer
+# then moves along the row and comes back, as a person's hand would.
 hover()
 {
-	local n=$1 top bottom try
-	until_true 10 rows_at_least "$n" || fail "the menu at ($px, $py) shows fewer than $n rows"
-	top=${row_top[n - 1]} bottom=${row_bottom[n - 1]}
-	lit_area="$((pw - 8))x$((bottom - top + 1))+$((px + 4))+$top"
+	local try
+	until_true 10 menu_item "$1" || fail "the menu at ($px, $py) shows no row $1"
 	for try in 1 2 3; do
-		xdotool mousemove "$((px + pw / 2 + try - 1))" "$(((top + bottom) / 2))"
-		until_true 5 row_lit && break
-		[ "$try" -lt 3 ] || fail "row $n of the menu at ($px, $py) did not light up under the pointer"
+		xdotool mousemove "$((ix + iw / 2 + try - 1))" "$((iy + ih / 2))"
+		until_true 5 row_lit "$1" && return 0
 	done
+	fail "row $1 of the menu at ($px, $py) did not light up under the pointer"
 }
+
+row_lit() { menu_item "$1" && [ "$item_lit" = 1 ]; }
 
 # pick_closing N: picks the Nth row, which closes the menu. On a loaded
 # machine a click now and then goes by without an answer from the menu; the
@@ -410,42 +413,37 @@ pick_closing()
 	fail "the menu stayed open after three clicks on row $1: $(window_report)"
 }
 
-row_lit() { shot; [ "$(count "$shot" "$lit_area" 'b > 0.6 && r < 0.4')" -gt 20 ]; }
-
 # main_windows: how many main windows of Whorlex the display shows: top-level
-# windows of that name with the main window's place and size.
+# windows of that name with the place and size of the one waited for last.
 main_windows()
 {
 	local id found=0
 	for id in $(xdotool search --onlyvisible --maxdepth 1 --name '^Whorlex$'); do
 		eval "$(xdotool getwindowgeometry --shell "$id")"
-		[ "$X,$Y,$WIDTH,$HEIGHT" = "5,25,296,291" ] && found=$((found + 1))
+		[ "$X,$Y,$WIDTH,$HEIGHT" = "$content_left,$content_top,$content_width,$content_height" ] &&
+			found=$((found + 1))
 	done
 	echo "$found"
 }
 
-# find_popup: the menu opened last: of the program's top-level windows on
-# screen but the main one, the one furthest right (its tiny helper windows do
-# not count); its geometry goes into px, py, pw and ph.
+# find_popup: the menu opened last, as the program reports it: its geometry
+# on screen in px, py, pw and ph.
 find_popup()
 {
-	local id best=-1
-	for id in $(xdotool search --onlyvisible --maxdepth 1 --pid "$app_pid" --name '^Whorlex$'); do
-		[ "$id" = "$window" ] && continue
-		eval "$(xdotool getwindowgeometry --shell "$id")"
-		if [ "$WIDTH" -gt 20 ] && [ "$X" -gt "$best" ]; then
-			best=$X px=$X py=$Y pw=$WIDTH ph=$HEIGHT
-		fi
-	done
-	[ "$best" -ge 0 ]
+	local place
+	kit_report
+	place=$(awk '$1 == "menu" && $6 == 1 { print $2, $3, $4, $5; exit }' <<<"$report")
+	[ -n "$place" ] && read -r px py pw ph <<<"$place"
 }
 
 menus_closed()
 {
-	! find_popup
+	kit_report
+	! grep -q '^menu ' <<<"$report"
 }
 
-# option N: chooses the Nth item (from 1) of the Options menu.
+# option N: chooses the Nth item (from 1), or the item labelled N, of the
+# Options menu.
 option() { choose 1 "$1"; }
 
 # ctrl KEY: the menu shortcut, with the keyboard given to the window first,

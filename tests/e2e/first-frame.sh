@@ -8,7 +8,9 @@ source "$(dirname "$0")/e2e.sh"
 xvfb_options=(-retro)
 open_display
 
-view_rows="288x240+$((content_left + 4))+$((content_top + 40))"
+# The screen is read before the window exists, at the place it opens with
+# its content: (5, 25), as window.sh checks.
+view_rows="288x240+9+65"
 for run in 1 2 3; do
 	"$WATCH_FIRST_FRAME" Whorlex "$view_rows" 30 >"$work/watch" &
 	watcher=$!

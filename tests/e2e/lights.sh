@@ -16,11 +16,9 @@ fresh_below() { shot; [ "$(count "$shot" "$shell_area" "$1")" -lt "$2" ]; }
 red_before=$(mean_count "$shell_area" "$red_lit")
 blue_before=$(mean_count "$shell_area" "$blue_lit")
 
-# The Lights menu holds "Upper center", "Lower left" and "Right"; each
-# submenu runs "Off", "White", "Yellow", "Blue", "Red", "Green".
 case $1 in
 upper-blue)
-	choose 2 1 4
+	choose Lights "Upper center" Blue
 	until_true 10 fresh_below "$red_lit" $((red_before / 10)) || fail "the lit side stayed red"
 	red=$(mean_count "$shell_area" "$red_lit") blue=$(mean_count "$shell_area" "$blue_lit")
 	[ $((red * 10)) -lt "$red_before" ] || fail "$red red pixels under a blue key light, $red_before under white"
@@ -28,7 +26,7 @@ upper-blue)
 	;;
 lower-off)
 	[ "$blue_before" -gt 1000 ] || fail "only $blue_before pixels show the blue fill light"
-	choose 2 2 1
+	choose Lights "Lower left" Off
 	until_true 10 fresh_below "$blue_lit" 1 || fail "the blue fill light stayed"
 	blue=$(mean_count "$shell_area" "$blue_lit") red=$(mean_count "$shell_area" "$red_lit")
 	[ "$blue" -eq 0 ] || fail "$blue pixels still show the blue fill light"

@@ -1,60 +1,53 @@
-# The menus hold their items and their start marks, as a person sees them:
-# each menu is opened with a click and the keys, and its rows and the marks
-# beside them are read off the screenshot. A row is a band of dark label
-# text; the row the keyboard rests on is drawn light on dark and is left out.
+# The menus hold their items, their shortcuts and their start marks, as the
+# desktop shows them: each menu is opened with a click, and the program
+# reports what the open menu shows.
 source "$(dirname "$0")/e2e.sh"
 
 open_display
 start_ready
 
-# The rows' marks, top to bottom, as a word of 0 and 1 in $rows; whether
-# each row shows a shortcut at its right end likewise in $shortcuts.
-read_rows()
+# expect_items NAME ITEMS: the menu opened last shows these items, one a
+# line: mark (0 or 1), shortcut ("-" for none), label.
+expect_items()
 {
-	local i top height
-	menu_rows 'r+g+b < 1.2' || return 1
-	rows="" shortcuts=""
-	for i in "${!row_top[@]}"; do
-		top=${row_top[i]} height=$((row_bottom[i] - row_top[i] + 1))
-		rows+=$(dark_in "16x$((height + 6))+$((px + 5))+$((top - 3))")
-		shortcuts+=$(dark_in "16x$height+$((px + pw - 20))+$top")
-	done
+	until_true 10 items_are "$2" || fail "$1 shows, as mark, shortcut and label:
+$items
+and not:
+$2"
 }
+items_are() { items=$(menu_items) && [ "$items" = "$1" ]; }
 
-# dark_in AREA: 1 when the area of the last screenshot holds dark ink.
-dark_in() { [ "$(count "$shot" "$1" 'r+g+b < 1.2')" -gt 5 ] && echo 1 || echo 0; }
-
-# expect_rows MENU MARKS [SHORTCUTS]: the menu that opened shows them, once
-# it has opened and drawn its rows.
-expect_rows()
-{
-	rows="(no menu)" shortcuts=""
-	until_true 10 rows_are "$2" "${3:-}" ||
-		fail "$1: marks $rows and shortcuts $shortcuts, expected $2 and ${3:-any}"
-}
-rows_are() { read_rows && [ "$rows" = "$1" ] && { [ -z "$2" ] || [ "$shortcuts" = "$2" ]; }; }
-
-# File, opened by a click, rests on no row: "Add a quentle" and "Quit", both
-# with their shortcuts, none marked.
-open_title 0
-expect_rows File 00 11
-# Options, reached with Right, rests on its first row; Up takes it round to
-# "Fog", so the rows read from "Perspective" to "Gouraud shading".
-xdotool key Right Up
-expect_rows Options 0111111
-# Down twice rests on "FPS Display" and shows "Fog" unmarked.
-xdotool key Down Down
-expect_rows Options 0111110
-# Lights rests on "Upper center"; "Lower left" and "Right" carry no mark.
-# Each light submenu, entered with Right and sent round to "Green" with Up,
-# reads "Off", "White", "Yellow", "Blue", "Red".
-xdotool key Right
-expect_rows Lights 00
-xdotool key Right Up
-expect_rows "Upper center" 01000
-xdotool key Left Down Right Up
-expect_rows "Lower left" 00010
-xdotool key Left Down Right Up
-expect_rows Right 10000
-xdotool key Escape Escape Escape
+open_title File
+expect_items File "0 Ctrl+N Add a quentle
+0 Ctrl+Q Quit"
+xdotool key Escape
+open_title Options
+expect_items Options "0 - Perspective
+1 - FPS Display
+1 - Filled polygons
+1 - Lighting
+1 - Backface culling
+1 - Z-buffered
+1 - Gouraud shading
+0 - Fog"
+xdotool key Escape
+# Each light submenu has its start colour marked, and only that one.
+open_title Lights
+expect_items Lights "0 - Upper center
+0 - Lower left
+0 - Right"
+lights_middle=$((px + pw / 2))
+for light in "Upper center:0 1 0 0 0 0" "Lower left:0 0 0 1 0 0" "Right:1 0 0 0 0 0"; do
+	marks=(${light#*:})
+	hover "${light%%:*}"
+	until_true 10 submenu_open "$lights_middle" || fail "${light%%:*} opened no submenu"
+	expect_items "${light%%:*}" "${marks[0]} - Off
+${marks[1]} - White
+${marks[2]} - Yellow
+${marks[3]} - Blue
+${marks[4]} - Red
+${marks[5]} - Green"
+	xdotool key Escape
+done
+xdotool key Escape
 quits_cleanly ctrl q

@@ -29,21 +29,21 @@ perspective)
 	# Only a still shell shows what the projection alone does to its size.
 	stop_spin
 	size_before=$(count "$shot" "$shell_area" "$shell")
-	option 1
+	option Perspective
 	size_changed() { [ "$(count "$shot" "$shell_area" "$shell")" -ne "$size_before" ]; }
 	shows size_changed || fail "the shell covers $size_before pixels under perspective too"
 	picture_still || fail "the still shell moved"
 	;;
 fps)
 	shows counter_shown || fail "no yellow counter in the lower left"
-	option 2
+	option "FPS Display"
 	shows counter_gone || fail "the counter stayed"
-	option 2
+	option "FPS Display"
 	shows counter_shown || fail "the counter did not come back"
 	;;
 filled)
 	filled=$(mean_count "$shell_area" "$shell")
-	option 3
+	option "Filled polygons"
 	# Outlines leave most of the shell's area to the ground.
 	shows covers_under $((filled * 7 / 10)) || fail "no outlines"
 	outlined=$(mean_count "$shell_area" "$shell")
@@ -53,12 +53,12 @@ filled)
 lighting)
 	# Shaded, the shell takes many colours; unlit, one, on the ground.
 	shows colours_over 100 || fail "few colours with lighting on"
-	option 4
+	option Lighting
 	shows colours_at_most 3 || fail "still shaded with lighting off"
 	;;
 fog)
 	shows ground_is "0 0 0" || fail "the ground is not black before fog"
-	option 8
+	option Fog
 	shows ground_is "102 102 102" || fail "the ground did not turn (102, 102, 102) under fog"
 	;;
 *) fail "no Options item called $1" ;;

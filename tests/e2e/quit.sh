@@ -9,7 +9,7 @@ start_ready
 
 case $1 in
 shortcut) quits_within 1000 ctrl q ;;
-menu) quits_within 1000 choose 0 2 ;;
+menu) quits_within 1000 choose File Quit ;;
 close-box) quits_within 1000 "$SEND_CLOSE" "$window" ;;
 sigterm) quits_within 1000 kill -TERM "$app_pid" ;;
 *) fail "no way of quitting called $1" ;;

@@ -13,7 +13,7 @@ grep -q "minimum size: 33 by $((bar_height + 33))$" <<<"$hints" || fail "minimum
 grep -q "maximum size: 1025 by $((bar_height + 1025))$" <<<"$hints" || fail "maximum size hint: $hints"
 
 # Under fog the view's ground is grey, which shows where the view ends.
-option 8
+option Fog
 grey_at() { [ "$(pixel "$shot" "$1" "$2")" = "102 102 102" ]; }
 fogged() { shot; grey_at $((content_left + 2)) $((view_top + 2)); }
 until_true 10 fogged || fail "no fog"
@@ -25,7 +25,6 @@ for size in "500 400" "120 90" "700 640"; do
 	reached() { shot; grey_at $((right - 1)) $((bottom - 1)) && grey_at $((right - 1)) $((view_top + 1)); }
 	until_true 10 reached || fail "the view does not reach the corners of a ${width}x$height window"
 	grey_at $((content_left + 1)) $((bottom - 1)) || fail "the view left the left edge at ${width}x$height"
-	find_view_top "$shot" 2>/dev/null || true
 	[ "$(pixel "$shot" $((content_left + 2)) $((view_top - 1)))" != "102 102 102" ] ||
 		fail "the menu bar lost height at ${width}x$height"
 	[ "$(pixel "$shot" $((right - 2)) $((content_top + bar_height / 2)))" != "102 102 102" ] ||

@@ -6,10 +6,10 @@ source "$(dirname "$0")/fresh-root.sh"
 "$project/scripts/fresh-root" bash -c '
 	set -euo pipefail
 	./run
-	# The screenshot helpers and the window geometry of the end-to-end tests
-	# (no close box is pressed here).
+	# The screenshot helpers of the end-to-end tests (no close box is pressed
+	# here), below the menu bar of a window that opens at (5, 25).
 	WHORLEX=build/bin/whorlex SEND_CLOSE=/nonexistent
 	source tests/e2e/e2e.sh
 	shot=build/whorlex-screenshot.png
-	lit=$(count "$shot" "${content_width}x200+${content_left}+$((content_top + 40))" "r>0.3")
+	lit=$(count "$shot" "296x200+5+65" "r>0.3")
 	[ "$lit" -gt 500 ] || fail "the screenshot of ./run shows no shell ($lit lit pixels)"'

@@ -2,7 +2,7 @@
 # end-to-end helpers. Sourced, never run, with the build folder as the first
 # argument of the script.
 build=$(cd "${1:?usage: $0 BUILD_FOLDER ...}" && pwd)
-export WHORLEX=$build/bin/whorlex SEND_CLOSE=$build/bin/send-close
+export WHORLEX=$build/bin/whorlex SEND_CLOSE=$build/bin/send-close KIT_REPORT=$build/bin/kit-report
 export E2E_HELPERS
 E2E_HELPERS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../e2e" && pwd)/e2e.sh
 source "$(dirname "$E2E_HELPERS")/../e2e-mouse/mouse.sh"

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Tables.h"
@@ -124,22 +126,16 @@ protected:
 	TestWindow test{296, 290, stopSpinning};
 };
 
-struct ToggleCase
-{
-	const char* name;
-	uint32 code;
-	Relaxed<bool> ObjectView::*flag;
-};
-
-class ToggleTest : public CommandTest, public ::testing::WithParamInterface<ToggleCase>
+// Every item of the Options menu, as the window builds it.
+class ToggleTest : public CommandTest, public ::testing::WithParamInterface<OptionCommand>
 {
 };
 
 TEST_P(ToggleTest, InvertsFlagAndMarkTogetherAndDrawsOnce)
 {
-	const ToggleCase& c = GetParam();
+	const OptionCommand& c = GetParam();
 	BMenu menu("Options", B_ITEMS_IN_COLUMN);
-	BMenuItem* item = new BMenuItem(c.name, new BMessage(c.code));
+	BMenuItem* item = new BMenuItem(c.label, new BMessage(c.command));
 	menu.AddItem(item);
 	item->SetTarget(test.view);
 	const bool before = test.view->*c.flag;
@@ -159,13 +155,13 @@ TEST_P(ToggleTest, InvertsFlagAndMarkTogetherAndDrawsOnce)
 // still changes the flag and wakes the render thread for a frame.
 TEST_P(ToggleTest, TheMarkFollowsTheFlagAndEveryToggleDraws)
 {
-	const ToggleCase& c = GetParam();
+	const OptionCommand& c = GetParam();
 	const bool before = test.view->*c.flag;
-	EXPECT_EQ(deliver(BMessage(c.code)), 1);
+	EXPECT_EQ(deliver(BMessage(c.command)), 1);
 	EXPECT_EQ(test.view->*c.flag, !before);
 
 	BMenu menu("Options", B_ITEMS_IN_COLUMN);
-	BMenuItem* item = new BMenuItem(c.name, new BMessage(c.code));
+	BMenuItem* item = new BMenuItem(c.label, new BMessage(c.command));
 	menu.AddItem(item);
 	item->SetTarget(test.view);
 	item->SetMarked(before);
@@ -176,16 +172,15 @@ TEST_P(ToggleTest, TheMarkFollowsTheFlagAndEveryToggleDraws)
 
 INSTANTIATE_TEST_SUITE_P(
     Command, ToggleTest,
-    ::testing::Values(
-        ToggleCase{"Perspective", ObjectView::kTogglePerspective, &ObjectView::perspective},
-        ToggleCase{"FPSDisplay", ObjectView::kToggleFps, &ObjectView::showFps},
-        ToggleCase{"FilledPolygons", ObjectView::kToggleFilled, &ObjectView::filled},
-        ToggleCase{"Lighting", ObjectView::kToggleLighting, &ObjectView::lighting},
-        ToggleCase{"BackfaceCulling", ObjectView::kToggleCulling, &ObjectView::culling},
-        ToggleCase{"ZBuffered", ObjectView::kToggleZBuffer, &ObjectView::zBuffer},
-        ToggleCase{"GouraudShading", ObjectView::kToggleGouraud, &ObjectView::gouraud},
-        ToggleCase{"Fog", ObjectView::kToggleFog, &ObjectView::fog}),
-    [](const ::testing::TestParamInfo<ToggleCase>& info) { return info.param.name; });
+    ::testing::ValuesIn(optionCommands),
+    [](const ::testing::TestParamInfo<OptionCommand>& info) {
+	    std::string name;
+	    for (const char* c = info.param.label; *c != '\0'; c++) {
+		    if (std::isalnum(static_cast<unsigned char>(*c)))
+			    name += *c;
+	    }
+	    return name;
+    });
 
 TEST_F(CommandTest, FrameRateDisplayTurnedOffDrawsOneFrameWithoutTheCounter)
 {

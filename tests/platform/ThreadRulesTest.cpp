@@ -1,0 +1,119 @@
+// The thread rules as checks on the desktop: the holder of a GL lock that
+// waits for another window's lock or for the GUI thread, a view changed
+// without its window's lock, and the GUI thread itself entering a blocking
+// wait each break a rule at the call; the same calls in the allowed order
+// break none.
+#include "BreachLog.h"
+#include "DesktopTest.h"
+#include "ProbeView.h"
+#include "ProbeWindow.h"
+
+#include "GuiThread.h"
+
+#include <Locker.h>
+#include <Window.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Rules = std::vector<std::string>;
+
+// Two windows, each with a GL view, shown: from then on each window's lock
+// belongs to its own thread and whoever locks it.
+struct TwoWindows
+{
+	WindowLog log;
+	ProbeWindow* windows[2];
+	ProbeView* views[2];
+
+	TwoWindows()
+	{
+		for (int i = 0; i < 2; i++) {
+			windows[i] = new ProbeWindow(BRect(5, 25, 200, 200), &log, "Rules");
+			views[i] = new ProbeView(windows[i]->Bounds());
+			windows[i]->Lock();
+			windows[i]->AddChild(views[i]);
+			windows[i]->Unlock();
+			windows[i]->Show();
+		}
+	}
+
+	~TwoWindows()
+	{
+		for (ProbeWindow* window : windows) {
+			window->Lock();
+			window->Quit();
+		}
+	}
+};
+
+TEST(ThreadRulesTest, TheGLLocksHolderWaitsForNoOtherWindowAndNotForTheGuiThread)
+{
+	SKIP_WITHOUT_THREAD_CHECKS();
+	RunWithApplication([] {
+		TwoWindows two;
+		BreachLog log;
+
+		// The allowed order: the window's lock, then the GL lock; and a hold
+		// of the window taken again under the GL lock waits for nobody.
+		two.windows[0]->Lock();
+		two.views[0]->LockGL();
+		two.windows[0]->Lock();
+		two.windows[0]->Unlock();
+		EXPECT_EQ(BreachLog::Take(), Rules{});
+
+		two.windows[1]->Lock();
+		EXPECT_EQ(BreachLog::Take(), Rules{"the GL lock's holder waits for no looper's lock"});
+		two.windows[1]->Unlock();
+
+		// Resizing a GL view places its surface, which waits for the GUI thread.
+		two.views[0]->ResizeTo(100, 100);
+		EXPECT_EQ(BreachLog::Take(), Rules{"the GL lock's holder never waits for the GUI thread"});
+		two.views[0]->UnlockGL();
+		two.views[0]->ResizeTo(120, 120);
+		two.windows[0]->Unlock();
+		EXPECT_EQ(BreachLog::Take(), Rules{});
+	});
+}
+
+TEST(ThreadRulesTest, AViewInAWindowChangesOnlyUnderTheWindowsLock)
+{
+	SKIP_WITHOUT_THREAD_CHECKS();
+	RunWithApplication([] {
+		TwoWindows two;
+		BreachLog log;
+		two.views[0]->ResizeTo(100, 100);
+		EXPECT_EQ(BreachLog::Take(), Rules{"a view in a window is changed with the window locked"});
+		two.windows[0]->Lock();
+		two.views[0]->ResizeTo(120, 120);
+		two.windows[0]->Unlock();
+		EXPECT_EQ(BreachLog::Take(), Rules{});
+	});
+}
+
+// The real GUI thread, given work of the kit's kind that waits.
+TEST(ThreadRulesTest, TheGuiThreadBreaksARuleWhenItWaits)
+{
+	SKIP_WITHOUT_THREAD_CHECKS();
+	RunWithApplication([] {
+		BreachLog log;
+		BPrivate::GuiThread::Call([] {
+			BLocker locker;
+			EXPECT_EQ(locker.LockWithTimeout(0), B_OK);
+			locker.Unlock();
+		});
+		EXPECT_EQ(BreachLog::Take(), Rules{});
+		BPrivate::GuiThread::Call([] {
+			BLocker locker;
+			locker.Lock();
+			locker.Unlock();
+		});
+		EXPECT_EQ(BreachLog::Take(), Rules{"the GUI thread never waits (BLocker::Lock)"});
+	});
+}
+
+} // namespace
