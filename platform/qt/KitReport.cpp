@@ -8,6 +8,9 @@
 //   item X Y W H MARKED LIT SHORTCUT LABEL
 //                                 that menu's items, separators left out; "-"
 //                                 for no shortcut
+//   alert X Y W H TEXT            an open alert box, its text on one line
+// The geometry is in the screen's own pixels, as the desktop's tools and
+// screenshots see it, also on a scaled screen.
 #include "KitReport.h"
 
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QWidget>
 #include <QWindow>
 
@@ -37,51 +41,57 @@ QString Plain(const QString& text)
 	return plain;
 }
 
-QString Place(const QRect& rect)
+// A widget's rectangle on screen, in logical pixels, as the screen's pixels.
+QString Place(const QWidget* widget, const QRect& rect)
 {
-	return QStringLiteral("%1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(
-	    rect.height());
+	const qreal ratio = widget->devicePixelRatioF();
+	auto pixels = [ratio](int logical) { return qRound(logical * ratio); };
+	return QStringLiteral("%1 %2 %3 %4")
+	    .arg(pixels(rect.x()))
+	    .arg(pixels(rect.y()))
+	    .arg(pixels(rect.width()))
+	    .arg(pixels(rect.height()));
 }
 
-QRect OnScreen(const QWidget* widget, const QRect& rect)
+QString OnScreen(const QWidget* widget, const QRect& rect)
 {
-	return QRect(widget->mapToGlobal(rect.topLeft()), rect.size());
+	return Place(widget, QRect(widget->mapToGlobal(rect.topLeft()), rect.size()));
 }
 
 void ReportBar(const QMenuBar* bar, QStringList* lines)
 {
-	*lines << QStringLiteral("bar ") + Place(OnScreen(bar, bar->rect()));
+	*lines << QStringLiteral("bar ") + OnScreen(bar, bar->rect());
 	for (QAction* action : bar->actions()) {
 		if (action->isVisible())
 			*lines << QStringLiteral("title %1 %2")
-			              .arg(Place(OnScreen(bar, bar->actionGeometry(action))),
+			              .arg(OnScreen(bar, bar->actionGeometry(action)),
 			                   Plain(action->text()));
 	}
 }
 
 void ReportWindow(const QWidget* window, QStringList* lines)
 {
-	*lines << QStringLiteral("window %1 %2").arg(Place(window->geometry()), window->windowTitle());
+	*lines << QStringLiteral("window %1 %2").arg(Place(window, window->geometry()), window->windowTitle());
 	for (const QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
 		if (!child->isVisible())
 			continue;
 		if (auto* bar = qobject_cast<const QMenuBar*>(child))
 			ReportBar(bar, lines);
 		else if (child->windowHandle() != nullptr || child->inherits("QWindowContainer"))
-			*lines << QStringLiteral("view ") + Place(OnScreen(child, child->rect()));
+			*lines << QStringLiteral("view ") + OnScreen(child, child->rect());
 	}
 }
 
 void ReportMenu(const QMenu* menu, QStringList* lines)
 {
 	const bool active = QApplication::activePopupWidget() == menu;
-	*lines << QStringLiteral("menu %1 %2").arg(Place(menu->geometry())).arg(active ? 1 : 0);
+	*lines << QStringLiteral("menu %1 %2").arg(Place(menu, menu->geometry())).arg(active ? 1 : 0);
 	for (QAction* action : menu->actions()) {
 		if (action->isSeparator() || !action->isVisible())
 			continue;
 		const QString shortcut = action->shortcut().toString();
 		*lines << QStringLiteral("item %1 %2 %3 %4 %5")
-		              .arg(Place(OnScreen(menu, menu->actionGeometry(action))))
+		              .arg(OnScreen(menu, menu->actionGeometry(action)))
 		              .arg(action->isChecked() ? 1 : 0)
 		              .arg(menu->activeAction() == action ? 1 : 0)
 		              .arg(shortcut.isEmpty() ? QStringLiteral("-") : shortcut,
@@ -98,6 +108,9 @@ QByteArray Report()
 			continue;
 		if (auto* menu = qobject_cast<const QMenu*>(widget))
 			menus << menu;
+		else if (auto* alert = qobject_cast<const QMessageBox*>(widget))
+			lines << QStringLiteral("alert %1 %2").arg(Place(alert, alert->geometry()),
+			                                          alert->text().simplified());
 		else if (widget->windowType() == Qt::Window)
 			ReportWindow(widget, &lines);
 	}

@@ -445,12 +445,17 @@ TEST_F(SingleInstanceServing, AnythingButOneRequestIsDroppedUnanswered)
 		const char* label = "";
 		bool connected = false;
 		bool waitingWhileOthersDropped = false; // for the silent ones
+		// Whether the refused ones were done well before the silent ones'
+		// deadline: a loaded machine may take longer, and then the silent
+		// ones are rightly dropped already.
+		bool beforeDeadline = false;
 		std::string answer;
 		bool hungUp = false;
 	};
 	std::vector<Outcome> outcomes;
 	std::thread clients([&] {
 		std::vector<std::unique_ptr<Client>> silent;
+		const auto silentSince = std::chrono::steady_clock::now();
 		for (const BadRequest& request : kSilent) {
 			silent.push_back(std::make_unique<Client>(path));
 			silent.back()->Send(request.sent);
@@ -469,6 +474,8 @@ TEST_F(SingleInstanceServing, AnythingButOneRequestIsDroppedUnanswered)
 			outcome.label = kSilent[i].label;
 			outcome.connected = silent[i]->Connected();
 			outcome.waitingWhileOthersDropped = silent[i]->Waiting();
+			outcome.beforeDeadline =
+			    std::chrono::steady_clock::now() - silentSince < std::chrono::seconds(4);
 			outcome.answer = silent[i]->Answer(&outcome.hungUp);
 			outcomes.push_back(outcome);
 		}
@@ -482,7 +489,7 @@ TEST_F(SingleInstanceServing, AnythingButOneRequestIsDroppedUnanswered)
 		ASSERT_TRUE(outcome.connected);
 		EXPECT_TRUE(outcome.hungUp);
 		EXPECT_EQ(outcome.answer, "");
-		if (i >= std::size(kRefused)) {
+		if (i >= std::size(kRefused) && outcome.beforeDeadline) {
 			EXPECT_TRUE(outcome.waitingWhileOthersDropped) << "dropped before its deadline";
 		}
 	}

@@ -5,10 +5,20 @@
 # of them, or all) is read whole, so no alert opens: it is drawn for ten
 # seconds and reports each bad index once, the output staying within its
 # bound however long it draws. The program is copied into a bin folder of its
-# own, beside an etc folder with the file. (The alert's text is checked
+# own, beside an etc folder with the file. (The alert's whole text is checked
 # in-process, in tests/app.)
 # Usage: broken-model.sh missing|unreadable|empty|garbage|random|truncated|folder|bad-index|all-bad
 source "$(dirname "$0")/e2e.sh"
+
+# find_alert: the alert the program shows, as it reports it: its place on
+# screen in px, py, pw and ph, its text in alert_text.
+find_alert()
+{
+	local line
+	kit_report
+	line=$(grep -m1 '^alert ' <<<"$report") || return 1
+	read -r _ px py pw ph alert_text <<<"$line"
+}
 
 mkdir -p "$work/install/bin" "$work/install/etc"
 cp "$WHORLEX" "$work/install/bin/whorlex"
@@ -50,12 +60,14 @@ bad-index | all-bad)
 	;;
 *)
 	until_true 10 grep -q "$model" "$app_log" || fail "no error line names $model"
-	until_true 10 find_popup || fail "no alert opened"
+	until_true 10 find_alert || fail "no alert opened: $report"
+	[[ $alert_text == *"\"$model\""* ]] || fail "the alert does not name the model: $alert_text"
 	alert=$(xdotool search --onlyvisible --maxdepth 1 --pid "$app_pid" --name '^Whorlex$' | grep -vx "$window" | tail -n 1)
 	# Over the window, below its title bar.
 	[ "$px" -ge 0 ] && [ "$py" -gt "$content_top" ] || fail "the alert is at ($px, $py)"
 	xdotool windowfocus --sync "$alert" key Return
-	until_true 10 menus_closed || fail "Return did not dismiss the alert"
+	alert_gone() { ! find_alert; }
+	until_true 10 alert_gone || fail "Return did not dismiss the alert"
 	# A copy added reads the file again and says so on its own line, but
 	# opens no alert. A key lost on a loaded machine is pressed again.
 	copy_added() { [ "$(grep -c "$model" "$app_log")" -ge 2 ]; }
@@ -67,7 +79,8 @@ bad-index | all-bad)
 	sleep 1
 	;;
 esac
-! find_popup || fail "a window beside the main one: at ($px, $py), $pw x $ph"
+! find_alert || fail "an alert again, at ($px, $py): $alert_text"
+! find_popup || fail "a menu beside the main window: at ($px, $py), $pw x $ph"
 
 # Still answering: fog turns the ground grey.
 ground_grey() { shot; [ "$(pixel "$shot" $((content_left + content_width - 3)) $((content_top + 60)))" = "102 102 102" ]; }
