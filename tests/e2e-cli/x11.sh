@@ -34,8 +34,10 @@ case $1 in
 copies)
 	# The copies start together, one over the other. Dragged aside with the
 	# right button, the top one shows the next under it; a single shell
-	# leaves its place empty. (A press that meets the hole in the spinning
-	# shell moves nothing, and is tried again.)
+	# leaves its place empty. The drag leaves a good part of the shell in the
+	# view whatever way it is turned, so it is seen to have moved. (A press
+	# that meets the hole in the spinning shell moves nothing, and is tried
+	# again; a centre left empty says a single shell moved too.)
 	centre_left_over()
 	{
 		start_cli "$@"
@@ -45,10 +47,15 @@ copies)
 		view_height=$((content_top + content_height - view_top))
 		local x y try
 		x=$(view_centre_x) y=$(view_centre_y)
-		moved() { shot; [ "$(count "$shot" "40x${view_height}+$((content_left + content_width - 40))+$view_top" 'r > 0.3')" -gt 300 ]; }
+		moved()
+		{
+			shot
+			[ "$(count "$shot" "40x${view_height}+$((content_left + content_width - 40))+$view_top" 'r > 0.3')" -gt 300 ] ||
+				[ "$(count "$shot" "60x60+$((x - 30))+$((y - 30))" 'r > 0.3')" -lt 300 ]
+		}
 		for try in $(seq 20); do
 			xdotool mousemove "$x" "$y" mousedown 3
-			for step in 1 2 3 4 5 6 7 8; do
+			for step in 1 2 3 4 5 6; do
 				xdotool mousemove $((x + 30 * step)) "$y"
 				sleep 0.03
 			done
