@@ -74,6 +74,8 @@ until_true 10 find_popup || fail "a middle click on the shell at ($px_x, $y) ope
 # The rows: "White", "Yellow", "Blue", "Red", "Green", ... The menu is
 # scaled too: pick finds its rows on the screenshot.
 pick_closing 5
-turned_green() { shot; [ "$(count "$shot" "$(device 6)x$(device 6)+$((px_x - $(device 3)))+$((y - $(device 3)))" "$green")" -gt 0 ]; }
-until_true 10 turned_green || fail "the shell did not turn green at ($px_x, $y)"
+# The one shell turns green: the whole of it is looked at, since on a loaded
+# machine a shell that seemed still may have turned on a little meanwhile.
+turned_green() { shot; [ "$(count "$shot" "$view_area" "$green")" -gt $(($(device 30) * $(device 30))) ]; }
+until_true 10 turned_green || fail "the shell clicked at ($px_x, $y) did not turn green"
 quits_cleanly ctrl q
