@@ -119,9 +119,8 @@ status_t resume_thread(thread_id thread)
 
 status_t wait_for_thread(thread_id thread, status_t* exitValue)
 {
-	// Only a wait for a thread that has not ended can block.
-	THREAD_RULE(!BPrivate::ThreadRules::OnEventLoop() || KernelThread::Find(thread) == nullptr,
-	            "the GUI thread never waits (wait_for_thread)");
+	// A breach whether or not the thread has ended yet: that is a matter of timing.
+	THREAD_RULE(!BPrivate::ThreadRules::OnEventLoop(), "the GUI thread never waits (wait_for_thread)");
 	return KernelThread::WaitFor(thread, exitValue);
 }
 
