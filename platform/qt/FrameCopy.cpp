@@ -91,7 +91,7 @@ FrameCopy::FrameCopy()
 // once per set of options in the process.
 void FrameCopy::LearnSwaps(QOpenGLContext* context, QSurface* surface, uint32 options)
 {
-	static std::mutex seenMutex; // guards seen; taken after nothing else
+	static std::mutex seenMutex; // guards seen; innermost (docs/threads.md)
 	static std::map<uint32, bool> seen;
 	{
 		std::lock_guard lock(seenMutex);
