@@ -1,7 +1,4 @@
-// GLPeer: see GLPeer.h. The copy of the last frame lives in a framebuffer
-// object: a blit in and a blit out touch only the framebuffer bindings, the
-// read and draw buffers and the scissor test, all of which are put back, so
-// the program's own state (matrices, enables, read buffer) never changes.
+// GLPeer: see GLPeer.h.
 #include "GLPeer.h"
 
 #include "GLWindow.h"
@@ -13,7 +10,6 @@
 #include <QImageWriter>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLExtraFunctions>
 #include <QWidget>
 
 #include <GLView.h>
@@ -22,9 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <mutex>
-#include <thread>
 
 namespace BPrivate {
 
@@ -43,54 +37,14 @@ QSurfaceFormat FormatFor(uint32 options)
 	return format;
 }
 
-// What a blit needs and changes, saved at once and put back by Restore.
-struct BlitState
-{
-	GLint readFramebuffer;
-	GLint drawFramebuffer;
-	GLboolean scissor;
-	GLint readBuffer = GL_BACK;
-	bool readsBack = false;
-
-	BlitState()
-	{
-		glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
-		glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
-		scissor = glIsEnabled(GL_SCISSOR_TEST);
-		if (scissor)
-			glDisable(GL_SCISSOR_TEST);
-	}
-
-	// Reads come from the window's back buffer until Restore.
-	void ReadFromBack(QOpenGLExtraFunctions* gl)
-	{
-		gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-		glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-		glReadBuffer(GL_BACK);
-		readsBack = true;
-	}
-
-	void Restore(QOpenGLExtraFunctions* gl) const
-	{
-		if (readsBack)
-			glReadBuffer(readBuffer);
-		if (scissor)
-			glEnable(GL_SCISSOR_TEST);
-		gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
-		gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer);
-	}
-};
-
 } // namespace
 
 GLPeer::GLPeer(BGLView* view, uint32 options)
     : fView(view), fOptions(options), fDepth(0), fCurrent(false), fLockings(0), fContext(nullptr),
-      fSurface(nullptr), fRebind(nullptr), fCopyFramebuffer(0), fCopyRenderbuffer(0), fCopyWidth(0),
-      fCopyHeight(0), fHasCopy(false), fCanCopy(-1), fBackKeepsFrame(false), fFrameInBack(false),
-      fSwapLog(nullptr), fSwapInterval(0), fGuiContainer(nullptr), fGuiSurface(nullptr),
-      fGuiFrame{0, 0, 0, 0}, fOnScreen(false), fFrameDue(true), fWaiting(false), fScreenTurns(0),
-      fPaced(false), fDirect(false), fShowPending(false), fUsable(true), fResized(false), fWidth(0),
-      fHeight(0), fDeviceWidth(0), fDeviceHeight(0)
+      fSurface(nullptr), fRebind(nullptr), fSwapLog(nullptr), fSwapInterval(0),
+      fGuiContainer(nullptr), fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fDirect(false),
+      fShowPending(false), fResized(false), fWidth(0), fHeight(0), fDeviceWidth(0),
+      fDeviceHeight(0)
 {
 }
 
@@ -149,28 +103,19 @@ void GLPeer::Attach(WindowPeer* window)
 			context = nullptr;
 		}
 	});
-	{
-		std::lock_guard show(fShowMutex);
-		fPaced = paced;
-		fFrameDue = true;
-		fWaiting = true;
-	}
+	fGate.Opened(paced);
 	fLock.Lock();
 	fSurface = surface;
 	if (context != nullptr) {
 		fContext = context;
 		fRebind = rebind;
 	}
-	bool onScreen;
-	{
-		std::lock_guard show(fShowMutex);
-		onScreen = fOnScreen;
-	}
+	const bool onScreen = fGate.OnScreen();
 	MakeCurrent();
 	if (context != nullptr && fCurrent)
 		NoteRendererInfo();
 	if (context != nullptr && !paced && !onScreen && fCurrent)
-		fBackKeepsFrame = SwapsKeepFrames();
+		fCopy.LearnSwaps(fContext, fSurface, fOptions);
 	// The caller may hold the GL lock already; the context stays current then.
 	if (fDepth == 0 && fContext != nullptr)
 		fContext->doneCurrent();
@@ -180,14 +125,14 @@ void GLPeer::Attach(WindowPeer* window)
 void GLPeer::Detach()
 {
 	Lock();
-	DropCopy();
+	fCopy.Drop(fContext, fCurrent);
 	fSurface = nullptr;
 	Unlock();
 	GuiThread::Call([this] {
 		delete fGuiContainer;
 		fGuiContainer = nullptr;
 		fGuiSurface = nullptr;
-		WindowOnScreen(false);
+		fGate.WindowOnScreen(false);
 	});
 }
 
@@ -224,9 +169,9 @@ void GLPeer::NoteDeviceSize()
 }
 
 // Any thread.
-bool GLPeer::Scaled() const
+SurfaceSize GLPeer::Size() const
 {
-	return fDeviceWidth != fWidth || fDeviceHeight != fHeight;
+	return {fWidth, fHeight, fDeviceWidth, fDeviceHeight};
 }
 
 // Hiding a window destroys its Wayland surfaces (X11 only unmaps them), and
@@ -236,23 +181,11 @@ bool GLPeer::Scaled() const
 // window's next exposure gives it back.
 void GLPeer::WindowHiding()
 {
-	bool paced;
-	{
-		std::lock_guard show(fShowMutex);
-		paced = fPaced;
-	}
-	if (!paced)
+	if (!fGate.Paced())
 		return;
 	Lock();
-	fUsable = false;
+	fGate.SurfaceUsable(false);
 	Unlock();
-}
-
-// A surface made anew owes no frame callback: the next frame is due at once.
-void GLPeer::SurfaceUsable(bool usable)
-{
-	if (!fUsable.exchange(usable) && usable)
-		FrameDue();
 }
 
 void GLPeer::Lock()
@@ -275,20 +208,8 @@ void GLPeer::Entered()
 	if (fDepth++ == 0) {
 		fLockings++;
 		MakeCurrent();
-		KeepFrameFromOthers();
+		fCopy.KeepFromOthers(fContext, fCurrent, Size());
 	}
-}
-
-// With the lock just taken. A back buffer that keeps its frame is the copy
-// of the last frame for as long as only its drawer draws; anyone else may
-// draw into it (a pick does), so the frame is kept aside first.
-void GLPeer::KeepFrameFromOthers()
-{
-	if (!fFrameInBack || fDrawer == std::this_thread::get_id())
-		return;
-	fFrameInBack = false;
-	if (fCurrent)
-		KeepCopy();
 }
 
 // With the lock held. A surface that is gone, or that the context cannot be
@@ -298,7 +219,7 @@ void GLPeer::MakeCurrent()
 {
 	bool wasCurrent = fCurrent;
 	fCurrent = false;
-	if (fContext == nullptr || fSurface == nullptr || !fUsable)
+	if (fContext == nullptr || fSurface == nullptr || !fGate.Usable())
 		return;
 	if (fResized.exchange(false) && fRebind != nullptr)
 		fContext->makeCurrent(fRebind);
@@ -325,20 +246,12 @@ void GLPeer::Unlock()
 void GLPeer::SwapBuffers()
 {
 	Lock();
-	const bool scaled = Scaled();
-	if (fCurrent) {
-		if (fBackKeepsFrame && !scaled) {
-			fFrameInBack = true;
-			fDrawer = std::this_thread::get_id();
-			fHasCopy = false;
-		} else {
-			fFrameInBack = false;
-			KeepCopy();
-		}
-	}
+	const SurfaceSize size = Size();
+	if (fCurrent)
+		fCopy.FrameDrawn(fContext, size);
 	if (AwaitFrame() && fCurrent && fDirect) {
-		if (scaled)
-			DrawCopy();
+		if (size.Scaled())
+			fCopy.Draw(fContext, Size());
 		fContext->swapBuffers(fSurface);
 		if (fSwapLog != nullptr)
 			fSwapLog->push_back(system_time());
@@ -356,26 +269,22 @@ void GLPeer::SwapBuffers()
 // drawn from what is current, is the first one shown.
 bool GLPeer::AwaitFrame()
 {
-	std::unique_lock show(fShowMutex);
-	if (MayPresent())
-		return true;
+	uint32 turns;
+	const PresentGate::Answer answer = fGate.Ask(&turns);
+	if (answer != PresentGate::Answer::kWait)
+		return answer == PresentGate::Answer::kPresent;
 	BWindow* window = fView->Window();
-	if (!fWaiting || (window != nullptr && window->IsLocked()))
+	if (window != nullptr && window->IsLocked())
 		return false;
-	const uint32 turns = fScreenTurns;
 	const uint32 lockings = fLockings;
 	const int32 depth = fDepth;
-	show.unlock();
 
 	fDepth = 0;
 	if (fContext != nullptr)
 		fContext->doneCurrent();
 	for (int32 i = 0; i < depth; i++)
 		fLock.Unlock();
-	show.lock();
-	fShowChanged.wait(show, [this] { return MayPresent() || !fWaiting; });
-	const bool sameScreen = fScreenTurns == turns && MayPresent();
-	show.unlock();
+	const bool sameScreen = fGate.Wait(turns);
 	for (int32 i = 0; i < depth; i++)
 		fLock.Lock();
 	fDepth = depth;
@@ -384,15 +293,9 @@ bool GLPeer::AwaitFrame()
 	if (!fCurrent || !sameScreen)
 		return false;
 	// Another thread drew meanwhile (a pick draws into the back buffer).
-	if (fLockings != lockings && fHasCopy)
-		DrawCopy();
+	if (fLockings != lockings && fCopy.HasCopy())
+		fCopy.Draw(fContext, Size());
 	return true;
-}
-
-// With fShowMutex held.
-bool GLPeer::MayPresent() const
-{
-	return fOnScreen && fFrameDue && fUsable;
 }
 
 // With the lock held, after a swap. A paced surface takes its next frame once
@@ -400,12 +303,8 @@ bool GLPeer::MayPresent() const
 // swap would otherwise wait for it with the GL lock held.
 void GLPeer::FrameSent()
 {
-	{
-		std::lock_guard show(fShowMutex);
-		if (!fPaced)
-			return;
-		fFrameDue = false;
-	}
+	if (!fGate.FrameSent())
+		return;
 	GuiThread::Post([this] {
 		if (fGuiSurface != nullptr)
 			fGuiSurface->AskForFrame();
@@ -422,11 +321,7 @@ void GLPeer::SetDirectMode(bool enabled)
 
 void GLPeer::Detaching()
 {
-	{
-		std::lock_guard show(fShowMutex);
-		fWaiting = false;
-	}
-	fShowChanged.notify_all();
+	fGate.Closed();
 }
 
 // Never waits: a frame that may not go to the screen now is shown by the
@@ -447,175 +342,11 @@ void GLPeer::ShowLastFrame()
 // With the lock held.
 void GLPeer::PresentCopy()
 {
-	if (!fCurrent || !(fHasCopy || fFrameInBack) || !fDirect)
+	if (!fCurrent || !fCopy.HasFrame() || !fDirect || !fGate.MayPresent())
 		return;
-	bool mayPresent;
-	{
-		std::lock_guard show(fShowMutex);
-		mayPresent = MayPresent();
-	}
-	if (!mayPresent)
-		return;
-	// The screen's scale changed since the frame was drawn.
-	if (fFrameInBack && Scaled()) {
-		fFrameInBack = false;
-		KeepCopy();
-	}
-	if (!fFrameInBack)
-		DrawCopy();
+	fCopy.PutBack(fContext, Size());
 	fContext->swapBuffers(fSurface);
 	FrameSent();
-}
-
-void GLPeer::WindowOnScreen(bool onScreen)
-{
-	{
-		std::lock_guard show(fShowMutex);
-		if (fOnScreen == onScreen)
-			return;
-		fOnScreen = onScreen;
-		fScreenTurns++;
-	}
-	fShowChanged.notify_all();
-}
-
-void GLPeer::FrameDue()
-{
-	{
-		std::lock_guard show(fShowMutex);
-		fFrameDue = true;
-	}
-	fShowChanged.notify_all();
-}
-
-// With the lock held and the context current, on a new context whose window
-// is not on screen yet. The driver answers the same for every surface of a
-// kind, so it is asked once per set of options in the process.
-bool GLPeer::SwapsKeepFrames()
-{
-	static std::mutex seenMutex; // guards seen; taken after nothing else
-	static std::map<uint32, bool> seen;
-	{
-		std::lock_guard lock(seenMutex);
-		auto known = seen.find(fOptions);
-		if (known != seen.end())
-			return known->second;
-	}
-	bool keeps = BackBufferKeepsFrames();
-	std::lock_guard lock(seenMutex);
-	seen[fOptions] = keeps;
-	return keeps;
-}
-
-// With the lock held and the context current, on a new context whose window
-// is not on screen yet. Whether a swap leaves the frame in the back buffer (a
-// copying swap, as Mesa's software rasterizer does on X11): two frames of
-// different colours are swapped and each read back from the back buffer.
-// Then the back buffer is the copy of the last frame, and a frame costs no
-// blit of its own. The driver does not say (its buffer age is "unknown"), so
-// it is seen. A paced compositor would show these frames: it is not asked.
-bool GLPeer::BackBufferKeepsFrames()
-{
-	GLfloat clearColor[4];
-	glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
-	bool keeps = true;
-	for (GLfloat green : {1.0f, 0.0f}) {
-		glClearColor(1, green, 0, 1);
-		glClear(GL_COLOR_BUFFER_BIT);
-		fContext->swapBuffers(fSurface);
-		GLubyte pixel[4] = {};
-		glReadBuffer(GL_BACK);
-		glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-		keeps = keeps && pixel[0] == 255 && pixel[1] == GLubyte(green * 255) && pixel[2] == 0;
-	}
-	glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
-	glClear(GL_COLOR_BUFFER_BIT);
-	return keeps;
-}
-
-// With the lock held and the context current.
-bool GLPeer::CanCopy()
-{
-	if (fCanCopy < 0) {
-		fCanCopy = fContext->format().version() >= qMakePair(3, 0) ||
-		           fContext->hasExtension("GL_ARB_framebuffer_object");
-		if (!fCanCopy)
-			std::fprintf(stderr, "BGLView: no framebuffer objects: a re-exposed view stays "
-			                     "blank until the program draws\n");
-	}
-	return fCanCopy == 1;
-}
-
-void GLPeer::KeepCopy()
-{
-	int32 width = fWidth;
-	int32 height = fHeight;
-	if (width <= 0 || height <= 0 || !CanCopy())
-		return;
-	QOpenGLExtraFunctions* gl = fContext->extraFunctions();
-	if (fCopyFramebuffer == 0 || width != fCopyWidth || height != fCopyHeight) {
-		GLint renderbuffer = 0;
-		glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
-		if (fCopyRenderbuffer == 0)
-			gl->glGenRenderbuffers(1, &fCopyRenderbuffer);
-		gl->glBindRenderbuffer(GL_RENDERBUFFER, fCopyRenderbuffer);
-		gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-		gl->glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-		fCopyWidth = width;
-		fCopyHeight = height;
-	}
-	BlitState saved;
-	if (fCopyFramebuffer == 0) {
-		gl->glGenFramebuffers(1, &fCopyFramebuffer);
-		gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fCopyFramebuffer);
-		gl->glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-		                              fCopyRenderbuffer);
-	}
-	saved.ReadFromBack(gl);
-	gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fCopyFramebuffer);
-	gl->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-	                      GL_NEAREST);
-	saved.Restore(gl);
-	fHasCopy = true;
-}
-
-// On a scaled screen the copy fills the whole surface, smoothly: the
-// program's lines are one logical pixel wide, and a sharper picture would
-// take drawing at device size, which its viewport never asks for.
-void GLPeer::DrawCopy()
-{
-	if (fCopyFramebuffer == 0)
-		return;
-	QOpenGLExtraFunctions* gl = fContext->extraFunctions();
-	const bool scaled = Scaled();
-	const GLint width = scaled ? GLint(fDeviceWidth) : fCopyWidth;
-	const GLint height = scaled ? GLint(fDeviceHeight) : fCopyHeight;
-	BlitState saved;
-	gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-	GLint drawBuffer = GL_BACK;
-	glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
-	glDrawBuffer(GL_BACK);
-	gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, fCopyFramebuffer);
-	gl->glBlitFramebuffer(0, 0, fCopyWidth, fCopyHeight, 0, 0, width, height,
-	                      GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
-	glDrawBuffer(drawBuffer);
-	saved.Restore(gl);
-}
-
-// With the lock held.
-void GLPeer::DropCopy()
-{
-	if (fCurrent && fCopyFramebuffer != 0) {
-		QOpenGLExtraFunctions* gl = fContext->extraFunctions();
-		gl->glDeleteFramebuffers(1, &fCopyFramebuffer);
-		gl->glDeleteRenderbuffers(1, &fCopyRenderbuffer);
-	}
-	fCopyFramebuffer = 0;
-	fCopyRenderbuffer = 0;
-	fCopyWidth = 0;
-	fCopyHeight = 0;
-	fHasCopy = false;
-	fFrameInBack = false;
 }
 
 void GLPeer::SetSwapLog(std::vector<bigtime_t>* log)
@@ -666,34 +397,10 @@ status_t GLPeer::SaveFrame(const char* path, std::string* reason)
 	return B_ERROR;
 }
 
-// The frame on screen is the last one presented: in the back buffer while
-// swaps keep it there (a lock from this thread has copied it aside and left
-// it in place), or else in the copy, read as it is: on a scaled screen the
-// back buffer holds the frame stretched over the device's pixels, and the
-// copy the frame as the program drew it.
 bool GLPeer::ReadShownFrame(QImage* image)
 {
 	Lock();
-	const bool inBack = fFrameInBack && fWidth > 0 && fHeight > 0;
-	const bool shown = fCurrent && (inBack || (fHasCopy && fCopyWidth > 0 && fCopyHeight > 0));
-	if (shown) {
-		const int32 width = inBack ? int32(fWidth) : fCopyWidth;
-		const int32 height = inBack ? int32(fHeight) : fCopyHeight;
-		QImage frame(width, height, QImage::Format_RGBX8888);
-		QOpenGLExtraFunctions* gl = fContext->extraFunctions();
-		BlitState saved;
-		if (inBack)
-			saved.ReadFromBack(gl);
-		else
-			gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, fCopyFramebuffer);
-		GLint alignment = 4;
-		glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-		glPixelStorei(GL_PACK_ALIGNMENT, 4);
-		glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame.bits());
-		glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-		saved.Restore(gl);
-		*image = frame.mirrored(false, true);
-	}
+	const bool shown = fCurrent && fCopy.Read(fContext, Size(), image);
 	Unlock();
 	return shown;
 }

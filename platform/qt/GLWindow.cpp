@@ -41,7 +41,7 @@ GLWindow::GLWindow(GLPeer* peer, const QSurfaceFormat& format)
 	setFormat(format);
 	fLateFrame->setSingleShot(true);
 	fLateFrame->setInterval(250);
-	connect(fLateFrame, &QTimer::timeout, this, [this] { fPeer->FrameDue(); });
+	connect(fLateFrame, &QTimer::timeout, this, [this] { fPeer->Gate()->FrameDue(); });
 }
 
 // Qt 6.4 on Wayland can leave an update request unanswered for good: when a
@@ -96,7 +96,7 @@ bool GLWindow::event(QEvent* event)
 	switch (event->type()) {
 	case QEvent::UpdateRequest:
 		fLateFrame->stop();
-		fPeer->FrameDue();
+		fPeer->Gate()->FrameDue();
 		return true;
 	case QEvent::Close:
 		event->ignore();
@@ -104,7 +104,7 @@ bool GLWindow::event(QEvent* event)
 	case QEvent::PlatformSurface:
 		if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
 		    QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
-			fPeer->SurfaceUsable(false);
+			fPeer->Gate()->SurfaceUsable(false);
 		return QWindow::event(event);
 	default:
 		return QWindow::event(event);
@@ -130,8 +130,8 @@ void GLWindow::ReportOnScreen()
 	bool onScreen =
 	    fTop != nullptr && fTop->isExposed() && !(fTop->windowStates() & Qt::WindowMinimized);
 	if (onScreen && handle() != nullptr)
-		fPeer->SurfaceUsable(true);
-	fPeer->WindowOnScreen(onScreen);
+		fPeer->Gate()->SurfaceUsable(true);
+	fPeer->Gate()->WindowOnScreen(onScreen);
 }
 
 // An exposure also comes with a new screen, whose scale may differ.

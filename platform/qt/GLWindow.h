@@ -27,8 +27,8 @@ public:
 	// Drops what the desktop would take for a top-level window (a title, the
 	// close protocol) and makes the view black until its first frame.
 	void BecomeChild();
-	// Asks the compositor when the next frame is wanted; the peer hears of
-	// it by FrameDue, within a quarter of a second at the latest.
+	// Asks the compositor when the next frame is wanted; the peer's gate
+	// hears of it by FrameDue, within a quarter of a second at the latest.
 	void AskForFrame();
 
 protected:
