@@ -37,7 +37,7 @@ copies)
 	# leaves its place empty. The drag leaves a good part of the shell in the
 	# view whatever way it is turned, so it is seen to have moved. (A press
 	# that meets the hole in the spinning shell moves nothing, and is tried
-	# again; a centre left empty says a single shell moved too.)
+	# again.)
 	centre_left_over()
 	{
 		start_cli "$@"
@@ -45,13 +45,12 @@ copies)
 		until_true 20 frame_drawn || fail "the view never showed a frame"
 		find_view_top "$shot" || fail "no OpenGL view below the menu bar"
 		view_height=$((content_top + content_height - view_top))
-		local x y try
+		local x y try dragged=0
 		x=$(view_centre_x) y=$(view_centre_y)
 		moved()
 		{
 			shot
-			[ "$(count "$shot" "40x${view_height}+$((content_left + content_width - 40))+$view_top" 'r > 0.3')" -gt 300 ] ||
-				[ "$(count "$shot" "60x60+$((x - 30))+$((y - 30))" 'r > 0.3')" -lt 300 ]
+			[ "$(count "$shot" "40x${view_height}+$((content_left + content_width - 40))+$view_top" 'r > 0.3')" -gt 300 ]
 		}
 		for try in $(seq 20); do
 			xdotool mousemove "$x" "$y" mousedown 3
@@ -60,9 +59,9 @@ copies)
 				sleep 0.03
 			done
 			xdotool mouseup 3
-			until_true 2 moved && break
+			until_true 5 moved && { dragged=1; break; }
 		done
-		moved || fail "no shell was dragged aside"
+		[ "$dragged" = 1 ] || fail "no shell was dragged aside"
 		pixels=$(mean_count "60x60+$((x - 30))+$((y - 30))" 'r > 0.3')
 		quits_cleanly ctrl q
 	}

@@ -26,7 +26,10 @@ until_true 30 titled || fail "no window titled Whorlex: $(grep -o 'set_title(.*)
 shell='r > 0.35 && g < 0.15'
 yellow='r > 0.6 && g > 0.6 && b < 0.25'
 drawn() { shot; [ "$(count "$shell")" -gt 2000 ] && [ "$(count "$yellow")" -gt 30 ]; }
-until_true 30 drawn || fail "the view shows no shell and counter ($(count "$shell") shell pixels, $(count "$yellow") yellow)"
+# On two loaded cores a scaled screen (four times the pixels to compose, shoot
+# and count) takes well over the unscaled time: the deadline only catches a
+# view that never draws.
+until_true 120 drawn || fail "the view shows no shell and counter ($(count "$shell") shell pixels, $(count "$yellow") yellow)"
 first=$shot
 
 # A loaded machine may take a while for the next frame.
@@ -35,7 +38,7 @@ spinning() {
 	differ=$(convert "$first" "$shot" -compose difference -composite -threshold 5% -format '%[fx:int(mean*w*h+0.5)]' info:)
 	[ "$differ" -gt 500 ]
 }
-until_true 10 spinning || fail "the picture did not change in 10 s ($differ pixels differ): the shell does not spin"
+until_true 30 spinning || fail "the picture did not change in 30 s ($differ pixels differ): the shell does not spin"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 
 # bbox TEST: the bounding box of the pixels of the last shot below the
