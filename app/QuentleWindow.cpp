@@ -17,31 +17,6 @@
 
 namespace {
 
-// Light colour codes follow the rows of the lights table, so "Blue" (4)
-// comes before "Red" (3) in the menu.
-constexpr int32 kLightOff = 0;
-struct LightColorItem
-{
-	const char* label;
-	int32 color;
-};
-constexpr LightColorItem kLightColorItems[] = {
-    {"White", 1}, {"Yellow", 2}, {"Blue", 4}, {"Red", 3}, {"Green", 5},
-};
-
-// The start marks match the lights the view switches on when it is attached.
-struct LightSubmenu
-{
-	const char* label;
-	int32 number;
-	int32 startColor;
-};
-constexpr LightSubmenu kLightSubmenus[] = {
-    {"Upper center", 1, 1},
-    {"Lower left", 2, 4},
-    {"Right", 3, kLightOff},
-};
-
 // The OpenGL view: RGB colour, double-buffered, with a depth buffer.
 constexpr uint32 kGLOptions = BGL_RGB | BGL_DOUBLE | BGL_DEPTH;
 
@@ -109,12 +84,12 @@ void QuentleWindow::AddLightsMenu(BMenuBar* menuBar)
 {
 	BMenu* lightsMenu = new BMenu("Lights", B_ITEMS_IN_COLUMN);
 	menuBar->AddItem(lightsMenu);
-	for (const LightSubmenu& light : kLightSubmenus)
-		AddLightSubmenu(lightsMenu, light.label, light.number, light.startColor);
+	for (const LightMenu& light : lightMenus)
+		AddLightSubmenu(lightsMenu, light.label, light.number, light.startColour);
 }
 
 void QuentleWindow::AddLightSubmenu(BMenu* lightsMenu, const char* label, int32 number,
-                                    int32 startColor)
+                                    int32 startColour)
 {
 	// A light has one colour or none: its entries exclude each other.
 	BMenu* submenu = new BMenu(label, B_ITEMS_IN_COLUMN);
@@ -126,14 +101,14 @@ void QuentleWindow::AddLightSubmenu(BMenu* lightsMenu, const char* label, int32 
 	// "color", which changes from entry to entry.
 	BMessage message(ObjectView::kSetLight);
 	message.AddInt32("num", number);
-	message.AddInt32("color", kLightOff);
-	AddViewItem(submenu, "Off", message, startColor == kLightOff);
+	message.AddInt32("color", lightOff);
+	AddViewItem(submenu, "Off", message, startColour == lightOff);
 
 	submenu->AddSeparatorItem();
 
-	for (const LightColorItem& entry : kLightColorItems) {
-		message.ReplaceInt32("color", entry.color);
-		AddViewItem(submenu, entry.label, message, entry.color == startColor);
+	for (const LightColour& colour : lightColours) {
+		message.ReplaceInt32("color", colour.code);
+		AddViewItem(submenu, colour.label, message, colour.code == startColour);
 	}
 }
 

@@ -25,7 +25,7 @@ private:
 	void FillFileMenu(BMenu* fileMenu);
 	void AddOptionsMenu(BMenuBar* menuBar);
 	void AddLightsMenu(BMenuBar* menuBar);
-	void AddLightSubmenu(BMenu* lightsMenu, const char* label, int32 number, int32 startColor);
+	void AddLightSubmenu(BMenu* lightsMenu, const char* label, int32 number, int32 startColour);
 	void AddViewItem(BMenu* menu, const char* label, const BMessage& message, bool marked);
 	void SetSizeLimitsBelow(BMenuBar* menuBar);
 

@@ -174,8 +174,10 @@ void setUpLights()
 	glLightfv(GL_LIGHT2, GL_POSITION, right);
 	const GLfloat viewerAtInfinity = 0.0;
 	glLightModelfv(GL_LIGHT_MODEL_LOCAL_VIEWER, &viewerAtInfinity);
-	enableLight(GL_LIGHT0, 1);
-	enableLight(GL_LIGHT1, 4);
+	for (const LightMenu& light : lightMenus) {
+		if (light.startColour != lightOff)
+			enableLight(GL_LIGHT0 + light.number - 1, light.startColour);
+	}
 }
 
 // The item that sent the command, or null for a message from elsewhere.

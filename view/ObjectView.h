@@ -197,4 +197,31 @@ inline constexpr OptionCommand optionCommands[] = {
     {"Fog", ObjectView::kToggleFog, &ObjectView::fog, false},
 };
 
+// The Lights menu: each light's submenu offers "Off", then these colours in
+// menu order. A colour's code is its row of the lights table, so "Blue" (4)
+// comes before "Red" (3).
+inline constexpr int32 lightOff = 0;
+struct LightColour
+{
+	const char* label;
+	int32 code;
+};
+inline constexpr LightColour lightColours[] = {
+    {"White", 1}, {"Yellow", 2}, {"Blue", 4}, {"Red", 3}, {"Green", 5},
+};
+
+// The three lights in menu order, each with the colour the view gives it
+// when it is attached, which the menu marks at start.
+struct LightMenu
+{
+	const char* label;
+	int32 number; // light n is OpenGL's GL_LIGHT0 + n - 1
+	int32 startColour;
+};
+inline constexpr LightMenu lightMenus[] = {
+    {"Upper center", 1, 1},
+    {"Lower left", 2, 4},
+    {"Right", 3, lightOff},
+};
+
 #endif

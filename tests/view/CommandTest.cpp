@@ -33,25 +33,17 @@ BMessage lightMessage(int32 number, int32 colour)
 // of the start colour marked.
 std::unique_ptr<BMenu> lightMenu(ObjectView* view, int32 number, int32 startColour)
 {
-	struct Entry
-	{
-		const char* label;
-		int32 colour;
-	};
-	static const Entry entries[] = {{"Off", 0},  {nullptr, 0}, {"White", 1}, {"Yellow", 2},
-	                                {"Blue", 4}, {"Red", 3},   {"Green", 5}};
 	auto menu = std::make_unique<BMenu>("light", B_ITEMS_IN_COLUMN);
-	for (const Entry& entry : entries) {
-		if (entry.label == nullptr) {
-			menu->AddSeparatorItem();
-			continue;
-		}
-		BMenuItem* item =
-		    new BMenuItem(entry.label, new BMessage(lightMessage(number, entry.colour)));
+	auto add = [&](const char* label, int32 colour) {
+		BMenuItem* item = new BMenuItem(label, new BMessage(lightMessage(number, colour)));
 		menu->AddItem(item);
 		item->SetTarget(view);
-		item->SetMarked(entry.colour == startColour);
-	}
+		item->SetMarked(colour == startColour);
+	};
+	add("Off", lightOff);
+	menu->AddSeparatorItem();
+	for (const LightColour& colour : lightColours)
+		add(colour.label, colour.code);
 	return menu;
 }
 
@@ -244,6 +236,19 @@ INSTANTIATE_TEST_SUITE_P(
                       LightCase{"RedUnderRight", 3, 0, "Red", 3},
                       LightCase{"GreenUnderRight", 3, 0, "Green", 5}),
     [](const ::testing::TestParamInfo<LightCase>& info) { return info.param.name; });
+
+// What the menu marks at start is what OpenGL has once the view is attached.
+TEST_F(CommandTest, LightsStartAsTheMenuMarksThem)
+{
+	const std::array<LightState, 3> states = lightStates();
+	for (const LightMenu& light : lightMenus) {
+		SCOPED_TRACE(light.label);
+		const LightState& state = states[light.number - 1];
+		EXPECT_EQ(state.on, light.startColour != lightOff);
+		if (light.startColour != lightOff)
+			EXPECT_EQ(state.diffuse, withAlpha(lights[light.startColour][1]));
+	}
+}
 
 TEST_F(CommandTest, LightWithoutAnItemStillColoursTheLight)
 {
