@@ -16,16 +16,8 @@
 # compile and keep a shader of its own. So growth is judged where the state
 # stands still: before every record the input pauses (5 s for the last
 # action's frames, then 8 s, and 30 s at the end) as the shells spin on, and
-# the heap's floor is read every second. The least reading of the second half
-# may not exceed the least of the first half by more than 10 % and 4 MB; a
-# rise past that is read for as long again, and fails only if it stays. The
-# floor still swings with what the spinning shells put on screen (the
-# renderer bins one frame while it draws the last; by tens of MB at 60
-# copies), and a swing passes; memory lost frame by frame does not come back
-# down. That needs frames well under a second: at 60 copies on the software
-# renderer a frame takes longer, the shells turn slowly, and the floor drifts
-# by tens of MB within a pause as they do, so long runs use 20 copies. What
-# the input itself loses, LeakSanitizer reports at the end.
+# heap-still reads the heap's floor and judges it (tests/soak/StillHeap.h).
+# What the input itself loses, LeakSanitizer reports at the end.
 # Usage: soak.sh BUILD_FOLDER MINUTES [COPIES]
 source "$(dirname "$0")/soak-common.sh"
 minutes=${2:?usage: $0 BUILD_FOLDER MINUTES [COPIES]}
@@ -127,38 +119,14 @@ measure_menu()
 
 heap_mb() { echo $(($(cat "$heap_file") / 1048576)); }
 
-# least of the arguments.
-least() { printf '%s\n' "$@" | sort -n | head -n 1; }
-
-# still_heap SECONDS: no input for that long after the last action's frames,
-# the heap read every second; it must not grow from the first half to the
-# second, and a rise must last: it is read for as long again, and only a
-# heap that stays above the bound is growth.
+# still_heap SECONDS: no input for that long after the last action's frames;
+# the heap must not grow meanwhile. Its rise in kB into still_growth.
 still_heap()
 {
-	local early late bound
 	# The last action's state shows in the frames after it: at many copies
 	# a frame takes a second or more.
 	sleep 5
-	early=$(least_reading $(($1 / 2))) late=$(least_reading $(($1 - $1 / 2)))
-	bound=$((early + early / 10 + 4 * 1048576))
-	if [ "$late" -gt "$bound" ]; then
-		late=$(least_reading "$1")
-		[ "$late" -le "$bound" ] ||
-			fail "with no input the heap grew from $((early / 1048576)) MB to $((late / 1048576)) MB and stayed"
-	fi
-	still_growth=$(((late - early) / 1024))
-}
-
-# least_reading SECONDS: the least of the heap's floors over that long.
-least_reading()
-{
-	local readings=() i
-	for ((i = 0; i < $1; i++)); do
-		sleep 1
-		readings+=("$(cat "$heap_file")")
-	done
-	least "${readings[@]}"
+	still_growth=$("$build/bin/heap-still" "$heap_file" "$1") || fail "$still_growth"
 }
 
 record()
