@@ -41,10 +41,8 @@ QSurfaceFormat FormatFor(uint32 options)
 
 GLPeer::GLPeer(BGLView* view, uint32 options)
     : fView(view), fOptions(options), fDepth(0), fCurrent(false), fLockings(0), fContext(nullptr),
-      fSurface(nullptr), fRebind(nullptr), fSwapLog(nullptr), fSwapInterval(0),
-      fGuiContainer(nullptr), fGuiSurface(nullptr), fGuiFrame{0, 0, 0, 0}, fDirect(false),
-      fShowPending(false), fResized(false), fWidth(0), fHeight(0), fDeviceWidth(0),
-      fDeviceHeight(0)
+      fSurface(nullptr), fRebind(nullptr), fSwapLog(nullptr), fSwapInterval(0), fDirect(false),
+      fShowPending(false), fResized(false), fWidth(0), fHeight(0)
 {
 }
 
@@ -61,8 +59,8 @@ GLPeer::~GLPeer()
 		});
 }
 
-// The surface's native window is made at once, so the context can be made
-// current on it (from AttachedToWindow on) before the window is ever shown.
+// The context is made current on the new surface at once, so the view can
+// draw from AttachedToWindow on, before the window is ever shown.
 void GLPeer::Attach(WindowPeer* window)
 {
 	QWidget* parent = window->Widget();
@@ -77,17 +75,7 @@ void GLPeer::Attach(WindowPeer* window)
 	QOffscreenSurface* rebind = nullptr;
 	bool paced = false;
 	GuiThread::Call([&] {
-		QRect frame(fGuiFrame[0], fGuiFrame[1], fGuiFrame[2], fGuiFrame[3]);
-		surface = new GLWindow(this, format);
-		surface->resize(frame.size());
-		surface->create();
-		fGuiContainer = QWidget::createWindowContainer(surface, parent);
-		fGuiContainer->setGeometry(frame);
-		surface->SetContainer(fGuiContainer);
-		fGuiContainer->show();
-		surface->BecomeChild();
-		fGuiSurface = surface;
-		NoteDeviceSize();
+		surface = fHost.Make(this, parent, format);
 		paced = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 		if (!needsContext)
 			return;
@@ -129,9 +117,7 @@ void GLPeer::Detach()
 	fSurface = nullptr;
 	Unlock();
 	GuiThread::Call([this] {
-		delete fGuiContainer;
-		fGuiContainer = nullptr;
-		fGuiSurface = nullptr;
+		fHost.Destroy();
 		fGate.WindowOnScreen(false);
 	});
 }
@@ -147,31 +133,21 @@ void GLPeer::SetFrame(BRect frame)
 	QRect pixels(static_cast<int>(std::lround(frame.left)),
 	             static_cast<int>(std::lround(frame.top)), width, height);
 	GuiThread::Call([this, pixels] {
-		if (pixels.size() != QSize(fGuiFrame[2], fGuiFrame[3]))
+		if (fHost.Place(pixels))
 			fResized = true;
-		pixels.getRect(&fGuiFrame[0], &fGuiFrame[1], &fGuiFrame[2], &fGuiFrame[3]);
-		if (fGuiContainer != nullptr)
-			fGuiContainer->setGeometry(pixels);
-		NoteDeviceSize();
 	});
 }
 
-// Qt sizes a native window in device pixels as its logical size times the
-// ratio, rounded.
 void GLPeer::NoteDeviceSize()
 {
-	qreal ratio = fGuiSurface != nullptr ? fGuiSurface->devicePixelRatio() : 1.0;
-	QSize device = QSize(fGuiFrame[2], fGuiFrame[3]) * ratio;
-	const bool widthChanged = fDeviceWidth.exchange(device.width()) != device.width();
-	const bool heightChanged = fDeviceHeight.exchange(device.height()) != device.height();
-	if (widthChanged || heightChanged)
+	if (fHost.NoteDeviceSize())
 		fResized = true;
 }
 
 // Any thread.
 SurfaceSize GLPeer::Size() const
 {
-	return {fWidth, fHeight, fDeviceWidth, fDeviceHeight};
+	return {fWidth, fHeight, fHost.DeviceWidth(), fHost.DeviceHeight()};
 }
 
 // Hiding a window destroys its Wayland surfaces (X11 only unmaps them), and
@@ -306,8 +282,8 @@ void GLPeer::FrameSent()
 	if (!fGate.FrameSent())
 		return;
 	GuiThread::Post([this] {
-		if (fGuiSurface != nullptr)
-			fGuiSurface->AskForFrame();
+		if (GLWindow* surface = fHost.Surface())
+			surface->AskForFrame();
 	});
 }
 

@@ -4,7 +4,8 @@
 // makes is handed over through waiting calls. It composes the presentation
 // gate (PresentGate: a frame goes to the screen only while the window is seen
 // and, on Wayland, once the compositor asks) and the kept copy of the last
-// frame (FrameCopy, which also scales frames on a scaled screen).
+// frame (FrameCopy, which also scales frames on a scaled screen), and the
+// surface's own side, which only the GUI thread touches (SurfaceHost).
 //
 // A thread that may not present waits in SwapBuffers with the GL lock let go,
 // so nobody else waits for it; a thread that holds its window's lock never
@@ -19,6 +20,7 @@
 #include "FrameCopy.h"
 #include "NativeView.h"
 #include "PresentGate.h"
+#include "SurfaceHost.h"
 
 #include <Locker.h>
 #include <SupportDefs.h>
@@ -116,11 +118,8 @@ private:
 	std::string fVersion;
 	int32 fSwapInterval;
 
-	// The GUI thread's own: the surface's container, and the latest frame in
-	// pixels.
-	QWidget* fGuiContainer;
-	GLWindow* fGuiSurface;
-	int32 fGuiFrame[4];
+	// The GUI thread's own, but for the device size.
+	SurfaceHost fHost;
 
 	std::atomic<bool> fDirect;
 	// A re-show left to the holder of the GL lock (ShowLastFrame).
@@ -128,8 +127,6 @@ private:
 	std::atomic<bool> fResized; // the surface changed size since the last lock
 	std::atomic<int32> fWidth;  // the surface in logical pixels, from the view's frame
 	std::atomic<int32> fHeight;
-	std::atomic<int32> fDeviceWidth; // the surface in device pixels, from the GUI thread
-	std::atomic<int32> fDeviceHeight;
 };
 
 } // namespace BPrivate
