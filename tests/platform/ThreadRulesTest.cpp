@@ -11,11 +11,13 @@
 #include "GuiThread.h"
 
 #include <Locker.h>
+#include <View.h>
 #include <Window.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -80,18 +82,23 @@ TEST(ThreadRulesTest, TheGLLocksHolderWaitsForNoOtherWindowAndNotForTheGuiThread
 	});
 }
 
+// A window not yet shown stays locked by the thread that made it, and has no
+// thread of its own to read the view: another thread changing it breaks the
+// rule and makes no race, since the maker waits for it meanwhile.
 TEST(ThreadRulesTest, AViewInAWindowChangesOnlyUnderTheWindowsLock)
 {
 	SKIP_WITHOUT_THREAD_CHECKS();
 	RunWithApplication([] {
-		TwoWindows two;
+		WindowLog windowLog;
+		ProbeWindow* window = new ProbeWindow(BRect(5, 25, 200, 200), &windowLog, "Rules");
+		BView* view = new BView(window->Bounds(), "changed", B_FOLLOW_ALL, 0);
+		window->AddChild(view);
 		BreachLog log;
-		two.views[0]->ResizeTo(100, 100);
+		std::thread([view] { view->ResizeTo(100, 100); }).join();
 		EXPECT_EQ(BreachLog::Take(), Rules{"a view in a window is changed with the window locked"});
-		two.windows[0]->Lock();
-		two.views[0]->ResizeTo(120, 120);
-		two.windows[0]->Unlock();
+		view->ResizeTo(120, 120);
 		EXPECT_EQ(BreachLog::Take(), Rules{});
+		window->Quit();
 	});
 }
 
