@@ -52,9 +52,12 @@ shot()
 }
 
 # count TEST [FILE [GEOMETRY]]: pixels of the file (the last shot) or of an
-# area of it (WxH+X+Y) that pass the ImageMagick fx test.
+# area of it (WxH+X+Y) that pass the ImageMagick fx test. The test is worked
+# out once a pixel, into the red channel alone: three times faster than for
+# each channel, which counts on a scaled screen on two cores.
 count()
 {
 	local file=${2:-$shot}
-	convert "$file" ${3:+-crop "$3" +repage} -fx "($1) ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:
+	convert "$file" ${3:+-crop "$3" +repage} -channel R -fx "($1) ? 1 : 0" -separate \
+		-format '%[fx:int(mean*w*h+0.5)]' info:
 }

@@ -46,7 +46,7 @@ kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 bbox()
 {
 	local panel=$((40 * scale))
-	convert "$shot" -crop "+0+$panel" +repage -fx "($1) ? 1 : 0" -format '%@' info: |
+	convert "$shot" -crop "+0+$panel" +repage -channel R -fx "($1) ? 1 : 0" -separate -format '%@' info: |
 		sed -E 's/([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)/\1 \2 \3 \4/' |
 		awk -v panel="$panel" '{ print $1, $2, $3, $4 + panel }'
 }

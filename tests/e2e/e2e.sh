@@ -135,10 +135,12 @@ pixel()
 }
 
 # count FILE GEOMETRY TEST: how many pixels of the area (WxH+X+Y) pass the
-# ImageMagick fx test (r, g, b in 0 to 1), e.g. "r>0.5 && g<0.2".
+# ImageMagick fx test (r, g, b in 0 to 1), e.g. "r>0.5 && g<0.2". The test is
+# worked out once a pixel, into the red channel alone, not once a channel.
 count()
 {
-	convert "$1" -crop "$2" +repage -fx "($3) ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:
+	convert "$1" -crop "$2" +repage -channel R -fx "($3) ? 1 : 0" -separate \
+		-format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 # differing A B GEOMETRY: how many pixels of the area differ between A and B.

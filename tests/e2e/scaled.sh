@@ -30,7 +30,7 @@ stop_spin
 # screen.
 bbox()
 {
-	convert "$shot" -crop "$view_area" +repage -fx "($1) ? 1 : 0" -format '%@' info: |
+	convert "$shot" -crop "$view_area" +repage -channel R -fx "($1) ? 1 : 0" -separate -format '%@' info: |
 		sed -E "s/([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)/\1 \2 $((content_left)) $view_top \3 \4/" |
 		awk '{ print $1, $2, $3 + $5, $4 + $6 }'
 }
