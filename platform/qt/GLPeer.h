@@ -34,7 +34,6 @@ class BGLView;
 class QOffscreenSurface;
 class QImage;
 class QOpenGLContext;
-class QWidget;
 
 namespace BPrivate {
 

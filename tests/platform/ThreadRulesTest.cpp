@@ -9,6 +9,7 @@
 #include "ProbeWindow.h"
 
 #include "GuiThread.h"
+#include "SurfaceHost.h"
 
 #include <Locker.h>
 #include <View.h>
@@ -120,6 +121,22 @@ TEST(ThreadRulesTest, TheGuiThreadBreaksARuleWhenItWaits)
 			locker.Unlock();
 		});
 		EXPECT_EQ(BreachLog::Take(), Rules{"the GUI thread never waits (BLocker::Lock)"});
+	});
+}
+
+// A GL view's surface is the GUI thread's alone: destroyed from any other
+// thread (here one never made, so nothing is touched) it breaks the rule.
+TEST(ThreadRulesTest, OnlyTheGuiThreadDestroysAViewsSurface)
+{
+	SKIP_WITHOUT_THREAD_CHECKS();
+	RunWithApplication([] {
+		BreachLog log;
+		BPrivate::SurfaceHost host;
+		BPrivate::GuiThread::Call([&] { host.Destroy(); });
+		EXPECT_EQ(BreachLog::Take(), Rules{});
+		host.Destroy();
+		EXPECT_EQ(BreachLog::Take(),
+		          Rules{"a GL view's surface is made, placed and destroyed by the GUI thread"});
 	});
 }
 
