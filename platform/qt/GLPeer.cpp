@@ -89,6 +89,8 @@ void GLPeer::Attach(WindowPeer* window)
 			             static_cast<unsigned>(fOptions));
 			delete context;
 			context = nullptr;
+			delete rebind;
+			rebind = nullptr;
 		}
 	});
 	fGate.Opened(paced);
