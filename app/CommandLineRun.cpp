@@ -81,7 +81,8 @@ void CommandLineRun::Start()
 			Fail("no usable OpenGL: the view has no renderer");
 			return;
 		}
-		if (options.info || (options.json && options.benchmarkTime == 0))
+		// In JSON the facts are one object with the benchmark's summary.
+		if (options.json ? options.benchmarkTime == 0 : options.info)
 			PrintFacts();
 	}
 	AddCopies();
@@ -94,9 +95,18 @@ void CommandLineRun::Start()
 	}
 }
 
+// The window may have closed and been deleted meanwhile: the kit refuses the
+// lock of a looper that is gone and reads nothing of it, as Be code relies
+// on. The undefined-behaviour checker would read the object's type at the
+// call itself, so it is left out of this one call.
+__attribute__((no_sanitize("vptr"))) bool CommandLineRun::LockWindow()
+{
+	return window->Lock();
+}
+
 bool CommandLineRun::FindView()
 {
-	if (!window->Lock())
+	if (!LockWindow())
 		return false;
 	view = dynamic_cast<ObjectView*>(window->FindView("objectView"));
 	window->Unlock();
@@ -106,7 +116,7 @@ bool CommandLineRun::FindView()
 // The first copy is loaded by now: a model it could not read leaves it empty.
 bool CommandLineRun::ModelReadable()
 {
-	if (!window->Lock())
+	if (!LockWindow())
 		return false;
 	view->objectListLock.Lock();
 	auto* first = static_cast<TriangleObject*>(view->objectList.ItemAt(0));
@@ -119,7 +129,7 @@ bool CommandLineRun::ModelReadable()
 // The copies come as the File menu's would, one message each.
 void CommandLineRun::AddCopies()
 {
-	if (options.copies <= 1 || !window->Lock())
+	if (options.copies <= 1 || !LockWindow())
 		return;
 	BMessage add(ObjectView::kAddModel);
 	for (int32 i = 1; i < options.copies; i++)
@@ -130,7 +140,7 @@ void CommandLineRun::AddCopies()
 // The menu bar keeps its height: the window grows by what the view must.
 void CommandLineRun::SizeView()
 {
-	if (options.viewWidth == 0 || !window->Lock())
+	if (options.viewWidth == 0 || !LockWindow())
 		return;
 	const float barHeight = window->Bounds().Height() - view->Bounds().Height();
 	window->ResizeTo(float(options.viewWidth - 1), barHeight + float(options.viewHeight - 1));
@@ -139,7 +149,7 @@ void CommandLineRun::SizeView()
 
 bool CommandLineRun::ReadFacts()
 {
-	if (!window->Lock())
+	if (!LockWindow())
 		return false;
 	view->GetRendererInfo(&vendor, &renderer, &glVersion, &swapInterval);
 	window->Unlock();
@@ -191,7 +201,7 @@ status_t CommandLineRun::ThreadEntry(void* run)
 // is set first, and the frame that swap ends is the first to hold them all.
 void CommandLineRun::Measure()
 {
-	if (!window->Lock())
+	if (!LockWindow())
 		return;
 	view->SetSwapLog(&swapLog);
 	window->Unlock();
@@ -204,7 +214,7 @@ void CommandLineRun::Measure()
 		           : AwaitSwaps(start + kSwapsBeforePicture, kFirstFrameTimeout);
 	if (done && !options.screenshotPath.empty())
 		done = SavePicture();
-	if (window->Lock()) {
+	if (LockWindow()) {
 		view->SetSwapLog(nullptr);
 		window->Unlock();
 	}
@@ -217,7 +227,7 @@ void CommandLineRun::Measure()
 bool CommandLineRun::AwaitCopies(size_t* start)
 {
 	while (true) {
-		if (!window->Lock())
+		if (!LockWindow())
 			break;
 		view->objectListLock.Lock();
 		const bool allIn = view->objectList.CountItems() >= options.copies;
@@ -240,9 +250,8 @@ bool CommandLineRun::AwaitCopies(size_t* start)
 bool CommandLineRun::AwaitSwaps(size_t count, bigtime_t timeout)
 {
 	const bigtime_t deadline = system_time() + timeout;
-	bigtime_t last = 0;
 	while (true) {
-		const size_t swaps = CountSwaps(&last);
+		const size_t swaps = CountSwaps();
 		if (swaps >= count)
 			return true;
 		if (swaps == size_t(-1) || !WaitUntil(system_time() + kPollInterval)) {
@@ -250,22 +259,20 @@ bool CommandLineRun::AwaitSwaps(size_t count, bigtime_t timeout)
 			return false;
 		}
 		if (system_time() > deadline) {
-			Fail("the view showed no frames within 30 seconds");
+			Fail("the view showed no frames within " + std::to_string(timeout / 1000000) +
+			     " seconds");
 			return false;
 		}
 	}
 }
 
-// The swaps so far and the time of the last one; size_t(-1) once the window
-// is gone.
-size_t CommandLineRun::CountSwaps(bigtime_t* last)
+// The swaps so far; size_t(-1) once the window is gone.
+size_t CommandLineRun::CountSwaps()
 {
-	if (!window->Lock())
+	if (!LockWindow())
 		return size_t(-1);
 	view->LockGL();
 	const size_t count = swapLog.size();
-	if (count > 0)
-		*last = swapLog.back();
 	view->UnlockGL();
 	window->Unlock();
 	return count;
@@ -282,7 +289,7 @@ bool CommandLineRun::RunBenchmark(size_t first)
 	if (!AwaitSwaps(first + 1, kFirstFrameTimeout))
 		return false;
 	const bigtime_t startProcessor = processorTime();
-	if (!window->Lock())
+	if (!LockWindow())
 		return false;
 	view->LockGL();
 	const bigtime_t start = swapLog[first];
@@ -293,7 +300,7 @@ bool CommandLineRun::RunBenchmark(size_t first)
 	std::FILE* progress = options.json ? stderr : stdout;
 	size_t counted = first + 1;
 	for (bigtime_t mark = start + kProgressInterval; mark < end; mark += kProgressInterval) {
-		if (!WaitUntil(mark) || !window->Lock()) {
+		if (!WaitUntil(mark) || !LockWindow()) {
 			Fail("the window closed before the benchmark was over");
 			return false;
 		}
@@ -308,7 +315,7 @@ bool CommandLineRun::RunBenchmark(size_t first)
 		std::fflush(progress);
 		counted = swaps;
 	}
-	if (!WaitUntil(end) || !window->Lock()) {
+	if (!WaitUntil(end) || !LockWindow()) {
 		Fail("the window closed before the benchmark was over");
 		return false;
 	}
@@ -363,7 +370,7 @@ void CommandLineRun::PrintSummary(const std::vector<bigtime_t>& swaps, bigtime_t
 
 bool CommandLineRun::SavePicture()
 {
-	if (!window->Lock()) {
+	if (!LockWindow()) {
 		Fail("the window closed before the picture was taken");
 		return false;
 	}

@@ -40,6 +40,7 @@ private:
 	CommandLineRun(const CommandLineRun&) = delete;
 	CommandLineRun& operator=(const CommandLineRun&) = delete;
 
+	bool LockWindow();
 	bool FindView();
 	bool ModelReadable();
 	void AddCopies();
@@ -50,8 +51,8 @@ private:
 	static status_t ThreadEntry(void* run);
 	void Measure();
 	bool AwaitCopies(size_t* start);
-	bool AwaitSwaps(size_t count, bigtime_t deadline);
-	size_t CountSwaps(bigtime_t* last);
+	bool AwaitSwaps(size_t count, bigtime_t timeout);
+	size_t CountSwaps();
 	bool WaitUntil(bigtime_t time);
 	bool RunBenchmark(size_t first);
 	void PrintSummary(const std::vector<bigtime_t>& swaps, bigtime_t processor) const;

@@ -15,12 +15,14 @@ start_cli()
 }
 
 # ends_with STATUS SECONDS: the program started last ends in time with that
-# exit status.
+# exit status, and without a sanitizer's report, which would end a sanitizer
+# build with status 1 too.
 ends_with()
 {
+	local faults
 	exits_within $(($2 * 1000)) "$app_pid" || fail "still running after $2 s"
+	faults=$(faults_in "$app_err" | head -n 5) || true
+	[ -z "$faults" ] || fail "the program reported: $faults"
 	[ "$exit_status" -eq "$1" ] || fail "exit status $exit_status, not $1"
 }
 
-# number NAME FILE: the number after "NAME: " on a line of FILE.
-number() { sed -nE "s/.*$1[: ]+([0-9.]+).*/\\1/p" "$2" | head -n 1; }

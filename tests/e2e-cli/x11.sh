@@ -5,18 +5,6 @@ source "$(dirname "$0")/cli.sh"
 
 open_display
 
-# covered [ARGS...]: how much of the view the shells cover, averaged over a
-# spinning scene, for the program started with the arguments, in $pixels.
-covered()
-{
-	start_cli "$@"
-	wait_window
-	until_true 20 frame_drawn || fail "the view never showed a frame"
-	find_view_top "$shot" || fail "no OpenGL view below the menu bar"
-	view_height=$((content_top + content_height - view_top))
-	pixels=$(mean_count "${content_width}x$((view_height - 45))+$content_left+$view_top" 'r+g+b > 0.08')
-}
-
 # swaps_between FIRST LAST: the swaps counted from outside after FIRST and
 # up to LAST, and their median interval in microseconds (as "COUNT MEDIAN").
 swaps_between()
@@ -116,8 +104,9 @@ benchmark)
 	# and their intervals are its frame times. A re-show of the last frame
 	# when the desktop exposes the window would be one swap more.
 	SWAP_LOG=$work/swaps LD_PRELOAD=$SWAP_COUNT ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
-		start_cli --benchmark=3 --json --copies 2
+		start_cli --benchmark=3 --json --info --copies 2
 	ends_with 0 40
+	[ "$(jq -s length "$app_out")" = 1 ] || fail "not one JSON object: $(cat "$app_out")"
 	summary=$(cat "$app_out")
 	jq -e '.info.platform == "X11" and .benchmark.copies == 2 and .benchmark.frames > 20 and
 		.benchmark.seconds > 2.5 and .benchmark.seconds <= 3 and
@@ -135,6 +124,15 @@ benchmark)
 	awk -v inside="$median" -v outside="$outside_median" \
 		'BEGIN { exit !(outside > 0 && inside * 1000 / outside > 0.9 && inside * 1000 / outside < 1.1) }' ||
 		fail "median frame time $median ms, from outside $outside_median us"
+
+	# A window closed during the run ends it, saying so.
+	start_cli --benchmark=60
+	wait_window
+	until_true 20 frame_drawn || fail "the view never showed a frame"
+	"$SEND_CLOSE" "$window"
+	ends_with 1 20
+	grep -qE '^whorlex: the window closed before the (run|benchmark) was over$' "$app_err" ||
+		fail "closed during the benchmark: $(cat "$app_err")"
 	;;
 screenshot)
 	# The file against the screen at the same moment: a click stops the

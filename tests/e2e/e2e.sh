@@ -163,6 +163,12 @@ mean_count()
 	echo $((total / 8))
 }
 
+# faults_in LOG: the lines of a sanitizer's report or of an X error.
+faults_in()
+{
+	grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error:|WARNING: ThreadSanitizer|XCB error|X Error|Bad(Window|Match|Drawable|Access|Alloc)' "$1"
+}
+
 # until_true SECONDS COMMAND...: runs the command until it succeeds, for at
 # most that long.
 until_true()

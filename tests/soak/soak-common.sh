@@ -12,12 +12,6 @@ seed=${SOAK_SEED:-$((($(date +%s%N) / 1000) % 32768))}
 RANDOM=$seed
 echo "seed $seed (SOAK_SEED=$seed repeats this run)"
 
-# faults_in LOG: the lines of a sanitizer's report or of an X error.
-faults_in()
-{
-	grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error:|WARNING: ThreadSanitizer|XCB error|X Error|Bad(Window|Match|Drawable|Access|Alloc)' "$1"
-}
-
 check_log()
 {
 	local lines
