@@ -9,9 +9,9 @@ FrameStatistics::FrameStatistics(const std::vector<bigtime_t>& swapTimes) : fSpa
 {
 	if (swapTimes.size() < 2)
 		return;
-	fIntervals.resize(swapTimes.size() - 1);
-	std::adjacent_difference(swapTimes.begin() + 1, swapTimes.end(), fIntervals.begin());
-	fIntervals[0] = swapTimes[1] - swapTimes[0];
+	fIntervals.reserve(swapTimes.size() - 1);
+	for (size_t i = 1; i < swapTimes.size(); i++)
+		fIntervals.push_back(swapTimes[i] - swapTimes[i - 1]);
 	fSpan = swapTimes.back() - swapTimes.front();
 	std::sort(fIntervals.begin(), fIntervals.end());
 }

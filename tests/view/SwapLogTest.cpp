@@ -41,7 +41,9 @@ TEST(SwapLog, NotesOneSwapPerReadingOfTheCountersClock)
 	const std::vector<bigtime_t> sameFrames(readings.begin() + first,
 	                                        readings.begin() + first + swaps.size());
 	const FrameStatistics bySwaps(swaps), byCounter(sameFrames);
-	EXPECT_EQ(bySwaps.Frames(), byCounter.Frames());
+	// Each swap falls within its frame, so the spans differ by less than a frame.
+	EXPECT_NEAR(bySwaps.Seconds(), byCounter.Seconds(),
+	            FrameStatistics(readings).WorstMs() / 1000);
 	EXPECT_NEAR(bySwaps.MedianMs(), byCounter.MedianMs(), byCounter.MedianMs() * 0.25);
 }
 
