@@ -71,8 +71,7 @@ fullscreen-sized)
 	content_left=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print $NF }')
 	content_top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $NF }')
 	geometry
-	shot
-	find_view_top "$shot" || fail "no view below the menu bar"
+	find_view_top || fail "no view below the menu bar"
 	[ $((content_top + HEIGHT - view_top)) -eq 300 ] ||
 		fail "back from full screen the view is not 300 high"
 	quits_cleanly ctrl q

@@ -31,7 +31,7 @@ copies)
 		start_cli "$@"
 		wait_window
 		until_true 20 frame_drawn || fail "the view never showed a frame"
-		find_view_top "$shot" || fail "no OpenGL view below the menu bar"
+		find_view_top || fail "no OpenGL view below the menu bar"
 		view_height=$((content_top + content_height - view_top))
 		local x y try dragged=0
 		x=$(view_centre_x) y=$(view_centre_y)
@@ -64,8 +64,7 @@ size)
 	size_reached()
 	{
 		eval "$(xdotool getwindowgeometry --shell "$window")"
-		shot
-		find_view_top "$shot" && [ "$WIDTH" -eq 400 ] &&
+		find_view_top && [ "$WIDTH" -eq 400 ] &&
 			[ $((content_top + HEIGHT - view_top)) -eq 300 ]
 	}
 	until_true 20 size_reached || fail "the window is ${WIDTH}x$HEIGHT, its view not 400x300"
@@ -143,7 +142,7 @@ screenshot)
 	start_cli --benchmark=8 --screenshot "$picture"
 	wait_window
 	until_true 20 frame_drawn || fail "the view never showed a frame"
-	find_view_top "$shot" || fail "no OpenGL view below the menu bar"
+	find_view_top || fail "no OpenGL view below the menu bar"
 	view_height=$((content_top + content_height - view_top))
 	view_area=${content_width}x${view_height}+${content_left}+${view_top}
 	stop_spin

@@ -84,8 +84,7 @@ esac
 
 # Still answering: fog turns the ground grey.
 ground_grey() { shot; [ "$(pixel "$shot" $((content_left + content_width - 3)) $((content_top + 60)))" = "102 102 102" ]; }
-view_found() { shot; find_view_top "$shot"; }
-until_true 10 view_found || fail "no view below the menu bar"
+until_true 10 find_view_top || fail "no view below the menu bar"
 view_height=$((content_top + content_height - view_top))
 option 8
 until_true 10 ground_grey || fail "the window does not answer its menus"

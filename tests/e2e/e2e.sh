@@ -226,9 +226,9 @@ open_display()
 	export DISPLAY
 }
 
-# find_view_top [FILE]: the first row of the OpenGL view on screen, below the
-# menu bar, in view_top: the top of the main window's native child, the view's
-# surface. (FILE, a screenshot the callers once passed, is not needed.)
+# find_view_top: the first row of the OpenGL view on screen, below the menu
+# bar, in view_top: the top of the main window's native child, the view's
+# surface.
 find_view_top()
 {
 	local top

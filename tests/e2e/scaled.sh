@@ -36,11 +36,7 @@ bbox()
 }
 shell='r > 0.3 && g < 0.2'
 green='g > 0.25 && r < 0.2 && b < 0.25'
-# The menu bar is surely drawn by now: the view's top is found again.
 shot
-find_view_top "$shot" || fail "no OpenGL view below the menu bar"
-view_height=$((content_top + content_height - view_top))
-view_area=${content_width}x${view_height}+${content_left}+${view_top}
 read -r w h x y <<<"$(bbox "$shell")"
 centre_x=$(view_centre_x) centre_y=$(view_centre_y)
 # Drawn at a quarter of the view (a viewport left unscaled), the shell would
