@@ -24,18 +24,17 @@ std::string reportUnreadable(const char* path, int error)
 	return std::strerror(error);
 }
 
-std::string reportStop(const char* path, const char* where)
+std::string reportStop(const char* path, const std::string& where)
 {
-	std::fprintf(stderr, "Whorlex: model file \"%s\": reading stopped at %s\n", path, where);
-	return std::string("reading stopped at ") + where;
+	std::fprintf(stderr, "Whorlex: model file \"%s\": reading stopped at %s\n", path,
+	             where.c_str());
+	return "reading stopped at " + where;
 }
 
 std::string reportStop(const char* path, const char* record, int number, int announced)
 {
-	std::fprintf(stderr, "Whorlex: model file \"%s\": reading stopped at %s %d of %d\n", path,
-	             record, number, announced);
-	return "reading stopped at " + std::string(record) + " " + std::to_string(number) + " of " +
-	       std::to_string(announced);
+	return reportStop(path, std::string(record) + " " + std::to_string(number) + " of " +
+	                            std::to_string(announced));
 }
 
 // The pair starting with next goes on from the quad that previous closed:
