@@ -38,9 +38,16 @@ int32 BAlert::Go()
 	}
 	auto answer = std::make_shared<std::promise<int32>>();
 	std::future<int32> chosen = answer->get_future();
-	BPrivate::AlertPeer::Show({fTitle, fText, fButtons, fType},
-	                          [answer](int32 index) { answer->set_value(index); });
-	return chosen.get();
+	// Only the answer holds the promise: once the application ends (or has
+	// ended) the desktop drops the alert unshown, and the promise is broken.
+	BPrivate::AlertPeer::Show(
+	    {fTitle, fText, fButtons, fType},
+	    [answer = std::move(answer)](int32 index) { answer->set_value(index); });
+	try {
+		return chosen.get();
+	} catch (const std::future_error&) {
+		return -1;
+	}
 }
 
 status_t BAlert::Go(BInvoker* invoker)

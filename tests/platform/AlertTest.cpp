@@ -137,6 +137,14 @@ TEST(AlertTest, GoWithAnInvokerReturnsAtOnceAndSendsTheAnswer)
 	EXPECT_EQ(status, B_OK);
 }
 
+// Once the application has ended the desktop shows nothing more, and Go()
+// says so instead of waiting for an answer that cannot come.
+TEST(AlertTest, GoAfterTheApplicationEndedAnswersNoButton)
+{
+	RunWithApplication([] {});
+	EXPECT_EQ((new BAlert("Asking", "Never shown", "OK"))->Go(), -1);
+}
+
 TEST(AlertTest, GoRefusesWhatCannotBeAnswered)
 {
 	Heard heard;
