@@ -311,7 +311,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 	case BPrivate::kMsgMenuInvoked:
 		InvokeMenuItem(message);
 		break;
+	// A direct window's own; a plain one has no direct mode nor full screen.
 	case BPrivate::kMsgDirectConnected:
+	case BPrivate::kMsgFullScreenKey:
 		break;
 	case BPrivate::kMsgFullScreenChanged:
 		fFullScreen = message->FindBool("full screen");

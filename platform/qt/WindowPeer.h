@@ -6,6 +6,8 @@
 #ifndef _KIT_WINDOW_PEER_H
 #define _KIT_WINDOW_PEER_H
 
+#include "KitMessages.h"
+
 #include <InterfaceDefs.h>
 #include <Rect.h>
 
@@ -21,17 +23,6 @@ class QWidget;
 namespace BPrivate {
 
 class WindowWidget;
-
-// Messages from the desktop to a window's thread (always for the window
-// itself) and to the application; the kit's own, never seen by a program.
-enum : uint32 {
-	kMsgWindowMoved = 0x5F574D56,       // '_WMV': "where", the content's left top on screen
-	kMsgDirectConnected = 0x5F44434E,   // '_DCN': "state", a direct_buffer_state
-	kMsgViewExposed = 0x5F564558,       // '_VEX': "be:view", a view to show again
-	kMsgMenuInvoked = 0x5F4D4956,       // '_MIV': "be:item", the menu item chosen
-	kMsgFullScreenKey = 0x5F46534B,     // '_FSK': "toggle", F11 (true) or Escape (false)
-	kMsgFullScreenChanged = 0x5F465343, // '_FSC': "full screen", the desktop's state now
-};
 
 // Set by the application on the B_QUIT_REQUESTED it sends to its windows, so
 // one that refuses can tell it.

@@ -8,6 +8,7 @@
 #include "Recorder.h"
 #include "ThreadSleeps.h"
 #include "Watchdog.h"
+#include "KitMessages.h"
 
 #include <Message.h>
 #include <View.h>
@@ -197,6 +198,44 @@ TEST(WindowTest, PulseRunsOnTheWindowThreadLocked)
 		ASSERT_TRUE(WaitFor([&] { return view->pulses.Count() >= 3; }));
 		for (bool fine : view->pulses.Values())
 			EXPECT_TRUE(fine);
+	});
+}
+
+// Every message a window's MessageReceived is handed.
+class RecordingWindow : public BWindow
+{
+public:
+	RecordingWindow() : BWindow(BRect(5, 25, 100, 100), "Recording", B_TITLED_WINDOW, 0) {}
+	void MessageReceived(BMessage* message) override
+	{
+		heard.Add(message->what);
+		BWindow::MessageReceived(message);
+	}
+	Recorder<uint32> heard;
+};
+
+// The desktop's own messages to a window are the kit's: a plain window, which
+// has no full screen, takes the full-screen key's too.
+TEST(WindowTest, APlainWindowsProgramNeverSeesTheKitsMessages)
+{
+	RunWithApplication([] {
+		RecordingWindow* window = new RecordingWindow;
+		window->Show();
+		for (uint32 what : {uint32(BPrivate::kMsgDirectConnected),
+		                    uint32(BPrivate::kMsgFullScreenKey),
+		                    uint32(BPrivate::kMsgFullScreenChanged)}) {
+			BMessage message(what);
+			window->PostMessage(&message);
+		}
+		constexpr uint32 kLast = Code("last");
+		window->PostMessage(kLast);
+		ASSERT_TRUE(WaitFor([&] {
+			const std::vector<uint32> heard = window->heard.Values();
+			return !heard.empty() && heard.back() == kLast;
+		}));
+		EXPECT_EQ(window->heard.Values(), std::vector<uint32>{kLast});
+		window->Lock();
+		window->Quit();
 	});
 }
 
