@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include <poll.h>
@@ -57,7 +58,10 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "usage: vanish-time WINDOW-ID\n");
 		return 2;
 	}
-	Display* display = XOpenDisplay(nullptr);
+	// Closed on every way out, so that a sanitizer build sees nothing left.
+	const std::unique_ptr<Display, decltype(&XCloseDisplay)> opened(XOpenDisplay(nullptr),
+	                                                                XCloseDisplay);
+	Display* display = opened.get();
 	if (display == nullptr) {
 		std::fprintf(stderr, "vanish-time: cannot open the display\n");
 		return 1;

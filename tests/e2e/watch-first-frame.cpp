@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -81,7 +82,10 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "usage: watch-first-frame NAME WIDTHxHEIGHT+X+Y SECONDS\n");
 		return 3;
 	}
-	Display* display = XOpenDisplay(nullptr);
+	// Closed on every way out, so that a sanitizer build sees nothing left.
+	const std::unique_ptr<Display, decltype(&XCloseDisplay)> opened(XOpenDisplay(nullptr),
+	                                                                XCloseDisplay);
+	Display* display = opened.get();
 	if (display == nullptr) {
 		std::fprintf(stderr, "watch-first-frame: cannot open the display\n");
 		return 3;
@@ -115,6 +119,5 @@ int main(int argc, char** argv)
 	            "showing through (%.1f ms)\n",
 	            std::chrono::duration<double, std::milli>(last - mapped).count(), looks, whiteLooks,
 	            whiteMs);
-	XCloseDisplay(display);
 	return whiteLooks > 0 ? 1 : 0;
 }
