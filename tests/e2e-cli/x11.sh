@@ -22,28 +22,33 @@ case $1 in
 copies)
 	# The copies start together, one over the other. Dragged aside with the
 	# right button, the top one shows the next under it; a single shell
-	# leaves its place empty. The drag leaves a good part of the shell in the
-	# view whatever way it is turned, so it is seen to have moved. (A press
-	# that meets the hole in the spinning shell moves nothing, and is tried
-	# again.)
+	# leaves its place empty. The view is wide: a shell spans at most the
+	# view's height whichever way it is turned, so a strip on the right more
+	# than 0.6 of that height from the centre sees only a shell dragged
+	# there. The scene's 2 units span the view's height, and a drag across
+	# the view's width moves a shell by 2 units: a drag that long takes the
+	# shell's centre a height to the right. (A press that meets the hole in
+	# the spinning shell moves nothing, and is tried again.)
 	centre_left_over()
 	{
-		start_cli "$@"
+		start_cli --size 800x300 "$@"
 		wait_window
 		until_true 20 frame_drawn || fail "the view never showed a frame"
 		find_view_top || fail "no OpenGL view below the menu bar"
 		view_height=$((content_top + content_height - view_top))
-		local x y try dragged=0
+		local x y try dragged=0 reach
 		x=$(view_centre_x) y=$(view_centre_y)
+		reach=$((content_width / 2 + view_height * 6 / 10))
 		moved()
 		{
 			shot
-			[ "$(count "$shot" "40x${view_height}+$((content_left + content_width - 40))+$view_top" 'r > 0.3')" -gt 300 ]
+			[ "$(count "$shot" "$((content_width - reach))x${view_height}+$((content_left + reach))+$view_top" \
+				'r > 0.3')" -gt 300 ]
 		}
 		for try in $(seq 20); do
 			xdotool mousemove "$x" "$y" mousedown 3
 			for step in 1 2 3 4 5 6; do
-				xdotool mousemove $((x + 30 * step)) "$y"
+				xdotool mousemove $((x + content_width * step / 6)) "$y"
 				sleep 0.03
 			done
 			xdotool mouseup 3

@@ -245,8 +245,9 @@ TEST_F(CommandTest, LightsStartAsTheMenuMarksThem)
 		SCOPED_TRACE(light.label);
 		const LightState& state = states[light.number - 1];
 		EXPECT_EQ(state.on, light.startColour != lightOff);
-		if (light.startColour != lightOff)
+		if (light.startColour != lightOff) {
 			EXPECT_EQ(state.diffuse, withAlpha(lights[light.startColour][1]));
+		}
 	}
 }
 
