@@ -1,7 +1,10 @@
 # Quitting is prompt whatever the scene: the window leaves the screen within
 # 150 ms of Ctrl+Q, of File > Quit or of the close box (asked of the window
 # manager), with one shell or with 200, and the program ends with status 0
-# within 2 s.
+# within 2 s. It ends once its render thread has finished the frame it was
+# drawing, and 200 shells take a sanitizer build's instrumented code and
+# software renderer a second a frame on two busy cores: the exit's bound
+# there is SLOWDOWN times as long.
 # Usage: quit.sh shortcut|menu|close-box COPIES
 source "$(dirname "$0")/desktop.sh"
 
@@ -38,5 +41,6 @@ esac
 echo "the window went $vanished ms after the $way, with $copies copies"
 [ "$vanished" != never ] || fail "the window never went after the $way: $(window_report)"
 [ "$vanished" -le 150 ] || fail "the window stayed $vanished ms after the $way, with $copies copies"
-exits_within 2000 "$app_pid" || fail "still running 2 s after the $way"
+exit_ms=$((2000 * ${SLOWDOWN:-1}))
+exits_within "$exit_ms" "$app_pid" || fail "still running $((exit_ms / 1000)) s after the $way"
 [ "$exit_status" -eq 0 ] || fail "exit status $exit_status after the $way"
