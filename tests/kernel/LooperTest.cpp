@@ -3,6 +3,7 @@
 // message, quitting from inside and from outside, handlers, and the thread
 // records of loopers that end.
 #include "ThreadSleeps.h"
+#include "TestWatchdog.h"
 #include "Watchdog.h"
 
 #include <KernelThread.h>
@@ -549,7 +550,7 @@ INSTANTIATE_TEST_SUITE_P(Looper, RunLetsGo,
 TEST(Looper, ThreadsOfLoopersThatQuitFromInsideLeaveTheThreadTable)
 {
 	constexpr int kLoopers = 20000;
-	Watchdog watchdog("20,000 loopers that quit from inside", 120);
+	TestWatchdog::Allow(120);
 	sem_id gone = create_sem(0, "looper gone");
 	class Counted : public BLooper
 	{
