@@ -148,11 +148,13 @@ TEST_P(MessengerKeptPastItsLooper, IsInvalidAndTouchesNothing)
 	const BMessenger toHandler(&handler);
 	const BMessenger toLooper(nullptr, looper);
 	switch (GetParam().going) {
-	case Going::kQuitFromInside:
-		looper->Run();
+	case Going::kQuitFromInside: {
+		// Its thread ends once the looper's destructors have all run.
+		const thread_id thread = looper->Run();
 		ASSERT_EQ(toLooper.SendMessage(B_QUIT_REQUESTED), B_OK);
-		ASSERT_TRUE(journal.WaitForDestruction());
+		ASSERT_EQ(wait_for_thread(thread, nullptr), B_OK);
 		break;
+	}
 	case Going::kQuitFromOutside:
 		looper->Run();
 		ASSERT_TRUE(toLooper.LockTarget());
