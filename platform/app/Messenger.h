@@ -3,8 +3,8 @@
 // life. It never keeps its target alive and never touches a looper that has
 // been deleted: once the looper is gone the messenger is not valid, cannot
 // lock it and cannot send to it, even when a new looper has been made at the
-// same address. Any thread may use one, the GUI thread included: sending
-// never waits.
+// same address. Any thread may send through one, the GUI thread included:
+// sending never waits. LockTarget waits as BLooper::Lock does.
 #ifndef _MESSENGER_H
 #define _MESSENGER_H
 
