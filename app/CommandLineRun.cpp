@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <sys/resource.h>
 
@@ -45,7 +46,7 @@ bigtime_t processorTime()
 
 CommandLineRun::CommandLineRun(const StartOptions& options, QuentleWindow* window)
     : options(options), window(window), view(nullptr), swapInterval(0), softwareRenderer(false),
-      stopSem(create_sem(0, "command line stop")), thread(-1), exitStatus(0)
+      stopSem(create_sem(0, "command line stop")), thread(-1), exitStatus(0), stopSignal(0)
 {
 }
 
@@ -384,9 +385,21 @@ bool CommandLineRun::SavePicture()
 	return true;
 }
 
+void CommandLineRun::StoppedBy(int32 signal)
+{
+	stopSignal = signal;
+}
+
+// Once a signal has asked the program to quit, whatever failed after it failed
+// because of it.
 void CommandLineRun::Fail(const std::string& message)
 {
-	std::fprintf(stderr, "whorlex: %s\n", message.c_str());
+	const int32 signal = stopSignal;
+	const char* signalName = signal != 0 ? sigabbrev_np(signal) : nullptr;
+	if (signalName != nullptr)
+		std::fprintf(stderr, "whorlex: the run was stopped by SIG%s\n", signalName);
+	else
+		std::fprintf(stderr, "whorlex: %s\n", message.c_str());
 	exitStatus = 1;
 	be_app->PostMessage(B_QUIT_REQUESTED);
 }

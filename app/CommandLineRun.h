@@ -35,6 +35,9 @@ public:
 	// Waits for the thread, then gives the exit status: 0, or 1 when the run
 	// could not do what was asked.
 	int ExitStatus();
+	// Any thread, as the program is asked to quit by a signal: a run not over
+	// yet then fails saying so, rather than blaming the window for closing.
+	void StoppedBy(int32 signal);
 
 private:
 	CommandLineRun(const CommandLineRun&) = delete;
@@ -77,6 +80,7 @@ private:
 	sem_id stopSem; // released to end the thread's waits early
 	thread_id thread;
 	std::atomic<int> exitStatus;
+	std::atomic<int32> stopSignal; // 0 until StoppedBy
 };
 
 #endif
