@@ -250,7 +250,8 @@ bool CommandLineRun::AwaitCopies(size_t* start)
 // window goes first.
 bool CommandLineRun::AwaitSwaps(size_t count, bigtime_t timeout)
 {
-	const bigtime_t deadline = system_time() + timeout;
+	const bigtime_t begun = system_time();
+	const bigtime_t deadline = begun + timeout;
 	while (true) {
 		const size_t swaps = CountSwaps();
 		if (swaps >= count)
@@ -259,9 +260,12 @@ bool CommandLineRun::AwaitSwaps(size_t count, bigtime_t timeout)
 			Fail("the window closed before the run was over");
 			return false;
 		}
-		if (system_time() > deadline) {
-			Fail("the view showed no frames within " + std::to_string(timeout / 1000000) +
-			     " seconds");
+		// A lock held by a slow frame can keep the look past the deadline:
+		// the line says how long it waited.
+		const bigtime_t now = system_time();
+		if (now > deadline) {
+			Fail("the view showed no frames within " +
+			     std::to_string((now - begun + 500000) / 1000000) + " seconds");
 			return false;
 		}
 	}
@@ -279,10 +283,12 @@ size_t CommandLineRun::CountSwaps()
 	return count;
 }
 
-// True once the time has come; false when the run is stopped first.
+// True once the time has come, or when it had come already; false when the
+// run is stopped first.
 bool CommandLineRun::WaitUntil(bigtime_t time)
 {
-	return acquire_sem_etc(stopSem, 1, B_ABSOLUTE_TIMEOUT, time) == B_TIMED_OUT;
+	const status_t waited = acquire_sem_etc(stopSem, 1, B_ABSOLUTE_TIMEOUT, time);
+	return waited == B_TIMED_OUT || waited == B_WOULD_BLOCK;
 }
 
 bool CommandLineRun::RunBenchmark(size_t first)
@@ -316,13 +322,21 @@ bool CommandLineRun::RunBenchmark(size_t first)
 		std::fflush(progress);
 		counted = swaps;
 	}
-	if (!WaitUntil(end) || !LockWindow()) {
+	if (!WaitUntil(end)) {
+		Fail("the window closed before the benchmark was over");
+		return false;
+	}
+	// A run shorter than a frame measures the one frame it began with.
+	if (!AwaitSwaps(first + 2, kFirstFrameTimeout))
+		return false;
+	if (!LockWindow()) {
 		Fail("the window closed before the benchmark was over");
 		return false;
 	}
 	view->LockGL();
 	std::vector<bigtime_t> swaps(swapLog.begin() + first,
-	                             std::upper_bound(swapLog.begin(), swapLog.end(), end));
+	                             std::max(std::upper_bound(swapLog.begin(), swapLog.end(), end),
+	                                      swapLog.begin() + first + 2));
 	view->UnlockGL();
 	window->Unlock();
 	PrintSummary(swaps, processorTime() - startProcessor);

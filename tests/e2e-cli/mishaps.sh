@@ -1,7 +1,7 @@
 # What goes wrong around a run of the command line, each case on a display of
 # its own: a signal in the middle of it, a picture that cannot be written
 # whole, values that are odd.
-# Usage: mishaps.sh signals
+# Usage: mishaps.sh signals|short-benchmark
 source "$(dirname "$0")/cli.sh"
 
 open_display
@@ -26,6 +26,13 @@ signals)
 			fail "SIG$signal during $arguments: $(cat "$app_err")"
 	done
 	[ ! -e "$picture" ] || fail "a picture was written after SIGINT"
+	;;
+short-benchmark)
+	# Far shorter than a frame: the one frame it began with is measured.
+	start_cli --benchmark=0.001 --json
+	ends_with 0 30
+	jq -e '.benchmark.frames == 1 and .benchmark.seconds > 0' "$app_out" >/dev/null ||
+		fail "a benchmark of a millisecond: $(cat "$app_out")"
 	;;
 *)
 	fail "no such case: $1"
