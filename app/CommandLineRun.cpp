@@ -69,7 +69,7 @@ int CommandLineRun::ExitStatus()
 
 void CommandLineRun::Start()
 {
-	if (!FindView())
+	if (!FindView() || !PictureTargetWritable())
 		return;
 	const bool measuring = options.RunsOnItsOwn();
 	if (measuring && !ModelReadable()) {
@@ -103,6 +103,18 @@ void CommandLineRun::Start()
 __attribute__((no_sanitize("vptr"))) bool CommandLineRun::LockWindow()
 {
 	return window->Lock();
+}
+
+// A picture that could not be written is found out before the run, not after
+// a benchmark of minutes.
+bool CommandLineRun::PictureTargetWritable()
+{
+	std::string reason;
+	if (options.screenshotPath.empty() ||
+	    BGLView::CanSaveFrameTo(options.screenshotPath.c_str(), &reason) == B_OK)
+		return true;
+	FailToWrite(reason);
+	return false;
 }
 
 bool CommandLineRun::FindView()
@@ -393,10 +405,16 @@ bool CommandLineRun::SavePicture()
 	const status_t saved = view->SaveFrame(options.screenshotPath.c_str(), &reason);
 	window->Unlock();
 	if (saved != B_OK) {
-		Fail("cannot write the picture to \"" + options.screenshotPath + "\": " + reason);
+		FailToWrite(reason);
 		return false;
 	}
 	return true;
+}
+
+void CommandLineRun::FailToWrite(const std::string& reason)
+{
+	Fail("cannot write the picture to \"" + StartOptions::Shown(options.screenshotPath) +
+	     "\": " + reason);
 }
 
 void CommandLineRun::StoppedBy(int32 signal)

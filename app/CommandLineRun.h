@@ -45,6 +45,7 @@ private:
 
 	bool LockWindow();
 	bool FindView();
+	bool PictureTargetWritable();
 	bool ModelReadable();
 	void AddCopies();
 	void SizeView();
@@ -60,6 +61,7 @@ private:
 	bool RunBenchmark(size_t first);
 	void PrintSummary(const std::vector<bigtime_t>& swaps, bigtime_t processor) const;
 	bool SavePicture();
+	void FailToWrite(const std::string& reason);
 	void Fail(const std::string& message);
 
 	const StartOptions options;
