@@ -140,7 +140,16 @@ void SingleInstance::Private::Serve(QLocalSocket* socket)
 	// Qt's own buffer holds no more than the one byte too many either.
 	socket->setReadBufferSize(RaiseRequest::kLongestLine + 1);
 	auto received = std::make_shared<QByteArray>();
-	auto readRequest = [this, socket, received] {
+	// Set as the connection is dropped: its socket, being aborted, announces
+	// that it is disconnected, and a read of it then would only warn.
+	auto dropped = std::make_shared<bool>(false);
+	auto drop = [socket, dropped] {
+		*dropped = true;
+		socket->abort();
+	};
+	auto readRequest = [this, socket, received, dropped, drop] {
+		if (*dropped)
+			return;
 		// One byte past the longest request is enough to refuse it; with
 		// nothing new, what arrived before has had its answer.
 		QByteArray more = socket->read(RaiseRequest::kLongestLine + 1 - received->size());
@@ -153,7 +162,7 @@ void SingleInstance::Private::Serve(QLocalSocket* socket)
 		case RaiseRequest::Reading::Incomplete:
 			return;
 		case RaiseRequest::Reading::Refused:
-			socket->abort();
+			drop();
 			return;
 		case RaiseRequest::Reading::Raise: {
 			bool raised = !onRaise || onRaise(std::string(token));
@@ -167,7 +176,7 @@ void SingleInstance::Private::Serve(QLocalSocket* socket)
 		readRequest();
 		socket->deleteLater();
 	});
-	QTimer::singleShot(kConnectionDeadlineMs, socket, [socket] { socket->abort(); });
+	QTimer::singleShot(kConnectionDeadlineMs, socket, drop);
 	readRequest();
 	if (socket->state() == QLocalSocket::UnconnectedState)
 		socket->deleteLater();

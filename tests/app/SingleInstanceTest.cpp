@@ -430,7 +430,8 @@ const BadRequest kSilent[] = {
 // most and answers nothing but a request: what can no longer be one is
 // dropped at once, while a connection opened before it and still short of a
 // request is kept until its deadline, and then dropped too. Then the running
-// copy still serves the next copy.
+// copy still serves the next copy. Nothing of it is written out: a warning a
+// line for each connection dropped would let anyone fill the program's log.
 TEST_F(SingleInstanceServing, AnythingButOneRequestIsDroppedUnanswered)
 {
 	std::atomic<int> raises = 0;
@@ -481,8 +482,10 @@ TEST_F(SingleInstanceServing, AnythingButOneRequestIsDroppedUnanswered)
 		}
 		be_app->PostMessage(B_QUIT_REQUESTED);
 	});
+	testing::internal::CaptureStderr();
 	be_app->Run();
 	clients.join();
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 	for (size_t i = 0; i < outcomes.size(); i++) {
 		const Outcome& outcome = outcomes[i];
 		SCOPED_TRACE(outcome.label);
