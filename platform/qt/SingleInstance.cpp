@@ -10,13 +10,22 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QString>
 #include <QThread>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace BPrivate {
 
@@ -59,9 +68,51 @@ QString fileNameFor(const char* signature)
 	return name + QLatin1Char('-') + QString::fromLatin1(display.toHex().left(16));
 }
 
-QString socketPath(const char* signature)
+// Without XDG_RUNTIME_DIR, the folder Qt's runtime location falls back to:
+// "runtime-USER" in the temporary folder. Another user may have made it
+// first, to read or refuse this user's claim: it is used only as a real
+// folder of this user's with no access for anyone else, or not at all ("",
+// *problem says why).
+std::string fallbackFolder(std::string* problem)
 {
-	return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/') +
+	const char* temporary = std::getenv("TMPDIR");
+	const passwd* user = getpwuid(getuid());
+	const std::string folder =
+	    std::string(temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp") +
+	    "/runtime-" + (user != nullptr ? user->pw_name : std::to_string(getuid()));
+	if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+		*problem = folder + ": " + std::strerror(errno);
+		return "";
+	}
+	struct stat status;
+	if (lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+	    status.st_uid != getuid()) {
+		*problem = folder + " is not a folder of this user's own";
+		return "";
+	}
+	// A folder of this user's that others may enter is closed to them first.
+	if ((status.st_mode & 0777) != 0700 && chmod(folder.c_str(), 0700) != 0) {
+		*problem = folder + " is open to other users";
+		return "";
+	}
+	return folder;
+}
+
+// Where claims are made for this user: "" when nowhere safe, *problem then
+// says why.
+std::string runtimeFolder(std::string* problem)
+{
+	const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+	if (runtime != nullptr && runtime[0] != '\0')
+		return runtime;
+	return fallbackFolder(problem);
+}
+
+// QLocalServer takes a QString: in a folder whose name is no UTF-8 nothing
+// can be listened on, and the program runs without the claim, saying so.
+QString socketPath(const std::string& folder, const char* signature)
+{
+	return QFile::decodeName(QByteArray::fromStdString(folder)) + QLatin1Char('/') +
 	       fileNameFor(signature);
 }
 
@@ -123,6 +174,8 @@ void SingleInstance::Private::Listen(const QString& path)
 	server = std::make_unique<QLocalServer>();
 	server->setSocketOptions(QLocalServer::UserAccessOption);
 	if (!server->listen(path)) {
+		std::fprintf(stderr, "%s: single launch is off: %s\n", program_invocation_short_name,
+		             server->errorString().toLocal8Bit().constData());
 		server.reset();
 		return;
 	}
@@ -192,7 +245,16 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::Claim(const char* signature)
 {
-	QString path = socketPath(signature);
+	std::string problem;
+	const std::string folder = runtimeFolder(&problem);
+	if (folder.empty()) {
+		std::fprintf(stderr,
+		             "%s: single launch is off: %s (XDG_RUNTIME_DIR, the folder it is meant "
+		             "for, is not set)\n",
+		             program_invocation_short_name, problem.c_str());
+		return true;
+	}
+	QString path = socketPath(folder, signature);
 	// A lock left by a copy that died is taken over: QLockFile knows a dead
 	// holder by its process id. A live holder that never lets go is not
 	// waited for beyond the deadline; the start goes on without the lock.
@@ -206,7 +268,9 @@ bool SingleInstance::Claim(const char* signature)
 
 std::string SingleInstance::NameFor(const char* signature)
 {
-	return socketPath(signature).toStdString();
+	std::string problem;
+	const std::string folder = runtimeFolder(&problem);
+	return folder.empty() ? "" : socketPath(folder, signature).toStdString();
 }
 
 } // namespace BPrivate

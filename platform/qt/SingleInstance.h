@@ -32,7 +32,10 @@ public:
 	// on at all, the answer is still true: the program runs, only without the claim.
 	bool Claim(const char* signature);
 
-	// Where the claim for this signature is made, for this user and display.
+	// Where the claim for this signature is made, for this user and display:
+	// in XDG_RUNTIME_DIR, or without it in a folder of this user's alone in
+	// the temporary folder. "" when there is no such folder; Claim then says
+	// so in one line and the program runs without the claim.
 	static std::string NameFor(const char* signature);
 
 private:

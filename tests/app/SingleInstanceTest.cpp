@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <link.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -70,6 +71,7 @@ protected:
 		Save("WAYLAND_DISPLAY", fWayland);
 		Save("XDG_RUNTIME_DIR", fRuntime);
 		Save("XDG_ACTIVATION_TOKEN", fToken);
+		Save("TMPDIR", fTemporary);
 		std::string runtime = fFolder.path() + "/runtime";
 		ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
 		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
@@ -84,6 +86,18 @@ protected:
 		Restore("WAYLAND_DISPLAY", fWayland);
 		Restore("XDG_RUNTIME_DIR", fRuntime);
 		Restore("XDG_ACTIVATION_TOKEN", fToken);
+		Restore("TMPDIR", fTemporary);
+	}
+
+	// A temporary folder of the test's own, in which a program without
+	// XDG_RUNTIME_DIR makes its claim.
+	std::string WithoutRuntimeFolder()
+	{
+		unsetenv("XDG_RUNTIME_DIR");
+		const std::string temporary = fFolder.path() + "/tmp";
+		mkdir(temporary.c_str(), 01777);
+		setenv("TMPDIR", temporary.c_str(), 1);
+		return temporary;
 	}
 
 private:
@@ -113,6 +127,7 @@ private:
 	Saved fWayland;
 	Saved fRuntime;
 	Saved fToken;
+	Saved fTemporary;
 };
 
 // What a crashed copy leaves behind: a socket file that nobody listens on.
@@ -553,6 +568,75 @@ TEST_F(SingleInstanceClaim, WhatIsNotASocketNeverBlocksAStart)
 		SingleInstance second(nullptr);
 		EXPECT_EQ(second.Claim(kSignature), !thing.replaced);
 		std::filesystem::remove_all(path);
+	}
+}
+
+struct FallbackFolder
+{
+	const char* label;
+	// Makes what is at the folder's place before the program starts; false
+	// when this user cannot.
+	bool (*make)(const std::string& folder);
+	bool used; // or the program runs without the claim, saying so
+};
+
+const FallbackFolder kFallbackFolders[] = {
+    {"none yet", [](const std::string&) { return true; }, true},
+    {"this user's, open to all",
+     [](const std::string& folder) { return mkdir(folder.c_str(), 0777) == 0; }, true},
+    // Only root can give a folder away.
+    {"another user's",
+     [](const std::string& folder) {
+	     return mkdir(folder.c_str(), 0777) == 0 && chown(folder.c_str(), 65534, 65534) == 0;
+     },
+     false},
+    {"a link to this user's folder",
+     [](const std::string& folder) {
+	     return mkdir((folder + "-real").c_str(), 0700) == 0 &&
+	            symlink((folder + "-real").c_str(), folder.c_str()) == 0;
+     },
+     false},
+    {"a file", [](const std::string& folder) { return close(creat(folder.c_str(), 0600)) == 0; },
+     false},
+};
+
+// Without XDG_RUNTIME_DIR the claim goes to "runtime-USER" in the temporary
+// folder, which anyone could have made first: it is used only as a folder of
+// this user's that no one else may enter, and otherwise single launch is off
+// for this run, in one line, rather than every launch opening a new window
+// without a word.
+TEST_F(SingleInstanceClaim, FallbackFolderIsThisUsersAlone)
+{
+	for (const FallbackFolder& c : kFallbackFolders) {
+		SCOPED_TRACE(c.label);
+		const std::string temporary = WithoutRuntimeFolder();
+		const passwd* user = getpwuid(getuid());
+		ASSERT_NE(user, nullptr);
+		const std::string folder = temporary + "/runtime-" + user->pw_name;
+		if (!c.make(folder)) {
+			std::filesystem::remove_all(temporary);
+			continue;
+		}
+		testing::internal::CaptureStderr();
+		SingleInstance first(nullptr);
+		EXPECT_TRUE(first.Claim(kSignature));
+		SingleInstance second(nullptr);
+		const bool secondRuns = second.Claim(kSignature);
+		const std::string said = testing::internal::GetCapturedStderr();
+		if (c.used) {
+			EXPECT_FALSE(secondRuns) << "no claim was made";
+			EXPECT_EQ(said, "");
+			struct stat status;
+			ASSERT_EQ(lstat(folder.c_str(), &status), 0);
+			EXPECT_EQ(status.st_mode & 0777, 0700u) << std::oct << status.st_mode;
+			EXPECT_EQ(SingleInstance::NameFor(kSignature).rfind(folder + "/", 0), 0u);
+		} else {
+			EXPECT_TRUE(secondRuns);
+			EXPECT_EQ(SingleInstance::NameFor(kSignature), "");
+			EXPECT_NE(said.find("single launch is off: " + folder), std::string::npos) << said;
+			EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+		}
+		std::filesystem::remove_all(temporary);
 	}
 }
 
