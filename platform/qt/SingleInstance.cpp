@@ -31,9 +31,10 @@ namespace BPrivate {
 
 namespace {
 
-// The running copy's answer: it brought its windows back (or is about to show
-// them), or it is leaving and has none to bring back.
+// The running copy's answer: it brought its windows back, it has shown none
+// yet, or it is leaving and has none to bring back.
 const QByteArray kRaisedAnswer = "raised";
+const QByteArray kNotShownAnswer = "not shown yet";
 const QByteArray kLeavingAnswer = "leaving";
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 1000;
@@ -42,10 +43,10 @@ constexpr int kLockTimeoutMs = 5000;
 // How long the running copy keeps a connection open, whatever it sends: far
 // longer than a later copy takes to write its request and read the answer.
 constexpr int kConnectionDeadlineMs = 5000;
-// How long a later copy waits for a leaving copy to give the name up, and
-// how often it looks.
-constexpr int kLeavingTimeoutMs = 5000;
-constexpr int kLeavingPollMs = 20;
+// How long a later copy waits for a leaving copy to give the name up, or for
+// one still starting to show its window, and how often it asks.
+constexpr int kSettleTimeoutMs = 5000;
+constexpr int kSettlePollMs = 20;
 
 // The display this copy shows its windows on. The screen number of an X
 // display (":0.1") names the same display, so it is dropped.
@@ -116,7 +117,7 @@ QString socketPath(const std::string& folder, const char* signature)
 	       fileNameFor(signature);
 }
 
-enum class RunningCopy { None, Raised, Leaving };
+enum class RunningCopy { None, Raised, NotShownYet, Leaving };
 
 // Asks the copy listening at path, if any, to bring its windows back. A copy
 // that took the request but gives no answer in time counts as raised: it is
@@ -138,29 +139,47 @@ RunningCopy askRunningCopy(const QString& path)
 	if (!socket.canReadLine())
 		return socket.state() == QLocalSocket::UnconnectedState ? RunningCopy::Leaving
 		                                                        : RunningCopy::Raised;
-	bool leaving = socket.readLine().chopped(1) == kLeavingAnswer;
+	const QByteArray answer = socket.readLine().chopped(1);
 	socket.disconnectFromServer();
-	return leaving ? RunningCopy::Leaving : RunningCopy::Raised;
+	if (answer == kLeavingAnswer)
+		return RunningCopy::Leaving;
+	return answer == kNotShownAnswer ? RunningCopy::NotShownYet : RunningCopy::Raised;
 }
 
 // A copy that is leaving still holds the name for the last moments of its
-// quit: the later copy waits for it to go rather than asking nobody.
+// quit: the later copy waits for it to go rather than asking nobody. One
+// that has not shown its window yet is asked again until it has: only a
+// window on screen is one brought back.
 RunningCopy askUntilSettled(const QString& path)
 {
-	QDeadlineTimer deadline(kLeavingTimeoutMs);
+	QDeadlineTimer deadline(kSettleTimeoutMs);
 	RunningCopy copy = askRunningCopy(path);
-	while (copy == RunningCopy::Leaving && !deadline.hasExpired()) {
-		QThread::msleep(kLeavingPollMs);
+	while ((copy == RunningCopy::Leaving || copy == RunningCopy::NotShownYet) &&
+	       !deadline.hasExpired()) {
+		QThread::msleep(kSettlePollMs);
 		copy = askRunningCopy(path);
 	}
 	return copy;
+}
+
+const QByteArray& answerFor(SingleInstance::Answer answer)
+{
+	switch (answer) {
+	case SingleInstance::Answer::Raised:
+		break;
+	case SingleInstance::Answer::NotShownYet:
+		return kNotShownAnswer;
+	case SingleInstance::Answer::Leaving:
+		return kLeavingAnswer;
+	}
+	return kRaisedAnswer;
 }
 
 } // namespace
 
 struct SingleInstance::Private
 {
-	std::function<bool(const std::string&)> onRaise;
+	std::function<Answer(const std::string&)> onRaise;
 	std::unique_ptr<QLocalServer> server;
 
 	void Listen(const QString& path);
@@ -218,8 +237,8 @@ void SingleInstance::Private::Serve(QLocalSocket* socket)
 			drop();
 			return;
 		case RaiseRequest::Reading::Raise: {
-			bool raised = !onRaise || onRaise(std::string(token));
-			socket->write((raised ? kRaisedAnswer : kLeavingAnswer) + '\n');
+			const Answer answer = onRaise ? onRaise(std::string(token)) : Answer::Raised;
+			socket->write(answerFor(answer) + '\n');
 			socket->flush();
 		}
 		}
@@ -235,7 +254,7 @@ void SingleInstance::Private::Serve(QLocalSocket* socket)
 		socket->deleteLater();
 }
 
-SingleInstance::SingleInstance(std::function<bool(const std::string&)> onRaise)
+SingleInstance::SingleInstance(std::function<Answer(const std::string&)> onRaise)
     : fPrivate(std::make_unique<Private>())
 {
 	fPrivate->onRaise = std::move(onRaise);
@@ -260,8 +279,19 @@ bool SingleInstance::Claim(const char* signature)
 	// waited for beyond the deadline; the start goes on without the lock.
 	QLockFile lock(path + QStringLiteral(".lock"));
 	lock.tryLock(kLockTimeoutMs);
-	if (askUntilSettled(path) == RunningCopy::Raised)
+	switch (askUntilSettled(path)) {
+	case RunningCopy::Raised:
 		return false;
+	case RunningCopy::NotShownYet:
+		std::fprintf(stderr,
+		             "%s: a copy already running has shown no window in %d seconds: this one "
+		             "runs on its own\n",
+		             program_invocation_short_name, kSettleTimeoutMs / 1000);
+		return true;
+	case RunningCopy::None:
+	case RunningCopy::Leaving:
+		break;
+	}
 	fPrivate->Listen(path);
 	return true;
 }

@@ -290,7 +290,7 @@ TEST_F(SingleInstanceServing, LaterLaunchRaisesTheFirstCopyOnTheGuiThread)
 		tokens.push_back(token);
 		if (++raises == 5)
 			be_app->PostMessage(B_QUIT_REQUESTED);
-		return true;
+		return SingleInstance::Answer::Raised;
 	});
 	ASSERT_TRUE(first.Claim(kSignature));
 	const std::string longest(BPrivate::RaiseRequest::kLongestToken, 't');
@@ -330,7 +330,7 @@ TEST_F(SingleInstanceServing, LaunchDuringTheFirstCopysQuitRunsOnceTheFirstHasGo
 	auto first = std::make_unique<SingleInstance>([&quitting](const std::string&) {
 		if (!std::exchange(quitting, true))
 			be_app->PostMessage(B_QUIT_REQUESTED);
-		return false;
+		return SingleInstance::Answer::Leaving;
 	});
 	ASSERT_TRUE(first->Claim(kSignature));
 	std::atomic<int> claimed = -1;
@@ -344,6 +344,38 @@ TEST_F(SingleInstanceServing, LaunchDuringTheFirstCopysQuitRunsOnceTheFirstHasGo
 	first.reset();
 	later.join();
 	EXPECT_EQ(claimed, 1);
+}
+
+// Only a window on screen is brought back: a later copy asks a first one that
+// has shown none yet again until it has, and when it never does, runs on
+// its own beside it, saying so, rather than stepping aside for a window that
+// never comes.
+TEST_F(SingleInstanceServing, LaterLaunchWaitsForTheFirstCopysWindow)
+{
+	std::atomic<int> asked = 0;
+	std::atomic<bool> shows = true;
+	SingleInstance first([&](const std::string&) {
+		return ++asked > 3 && shows ? SingleInstance::Answer::Raised
+		                            : SingleInstance::Answer::NotShownYet;
+	});
+	ASSERT_TRUE(first.Claim(kSignature));
+	std::atomic<int> shownClaim = -1, neverShownClaim = -1;
+	std::thread later([&] {
+		SingleInstance copy(nullptr);
+		shownClaim = copy.Claim(kSignature) ? 1 : 0;
+		shows = false;
+		SingleInstance another(nullptr);
+		neverShownClaim = another.Claim(kSignature) ? 1 : 0;
+		be_app->PostMessage(B_QUIT_REQUESTED);
+	});
+	testing::internal::CaptureStderr();
+	be_app->Run();
+	later.join();
+	const std::string said = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(shownClaim, 0) << "the window that showed was not waited for";
+	EXPECT_EQ(neverShownClaim, 1) << "stepped aside for a window that never showed";
+	EXPECT_EQ(said, "single-instance-tests: a copy already running has shown no window in 5 "
+	                "seconds: this one runs on its own\n");
 }
 
 // Hung up on without an answer, a later copy takes it that the first one is
@@ -452,7 +484,7 @@ TEST_F(SingleInstanceServing, AnythingButOneRequestIsDroppedUnanswered)
 	std::atomic<int> raises = 0;
 	SingleInstance first([&](const std::string&) {
 		raises++;
-		return true;
+		return SingleInstance::Answer::Raised;
 	});
 	ASSERT_TRUE(first.Claim(kSignature));
 	const std::string path = SingleInstance::NameFor(kSignature);
