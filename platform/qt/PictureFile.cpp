@@ -51,6 +51,10 @@ status_t Resolve(const char* path, std::string* target, std::string* reason)
 	if (stat(path, &status) == 0) {
 		if (!S_ISREG(status.st_mode))
 			return Refuse(reason, "it is not a regular file");
+		// The rename could replace a file its owner made read-only: it is
+		// refused, as a write to it would be.
+		if (access(path, W_OK) != 0)
+			return RefuseErrno(reason, errno);
 		char real[PATH_MAX];
 		if (realpath(path, real) == nullptr)
 			return RefuseErrno(reason, errno);

@@ -19,8 +19,8 @@ class PictureFile
 {
 public:
 	// Whether a picture could be written to path now: what is there already
-	// is a regular file (or a link to one), and its folder exists and may be
-	// written in. B_ERROR with the reason otherwise.
+	// is a regular file (or a link to one) that may be written, and its
+	// folder exists and may be written in. B_ERROR with the reason otherwise.
 	static status_t Check(const char* path, std::string* reason);
 	// Checks, then writes; B_ERROR with the reason when nothing was written.
 	static status_t Write(const char* path, const QImage& image, std::string* reason);
