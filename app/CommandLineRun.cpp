@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <sys/resource.h>
 
@@ -45,7 +46,7 @@ bigtime_t processorTime()
 
 CommandLineRun::CommandLineRun(const StartOptions& options, QuentleWindow* window)
     : options(options), window(window), view(nullptr), swapInterval(0), softwareRenderer(false),
-      stopSem(create_sem(0, "command line stop")), thread(-1), exitStatus(0)
+      stopSem(create_sem(0, "command line stop")), thread(-1), exitStatus(0), stopSignal(0)
 {
 }
 
@@ -68,7 +69,7 @@ int CommandLineRun::ExitStatus()
 
 void CommandLineRun::Start()
 {
-	if (!FindView())
+	if (!FindView() || !PictureTargetWritable())
 		return;
 	const bool measuring = options.RunsOnItsOwn();
 	if (measuring && !ModelReadable()) {
@@ -102,6 +103,18 @@ void CommandLineRun::Start()
 __attribute__((no_sanitize("vptr"))) bool CommandLineRun::LockWindow()
 {
 	return window->Lock();
+}
+
+// A picture that could not be written is found out before the run, not after
+// a benchmark of minutes.
+bool CommandLineRun::PictureTargetWritable()
+{
+	std::string reason;
+	if (options.screenshotPath.empty() ||
+	    BGLView::CanSaveFrameTo(options.screenshotPath.c_str(), &reason) == B_OK)
+		return true;
+	FailToWrite(reason);
+	return false;
 }
 
 bool CommandLineRun::FindView()
@@ -249,7 +262,8 @@ bool CommandLineRun::AwaitCopies(size_t* start)
 // window goes first.
 bool CommandLineRun::AwaitSwaps(size_t count, bigtime_t timeout)
 {
-	const bigtime_t deadline = system_time() + timeout;
+	const bigtime_t begun = system_time();
+	const bigtime_t deadline = begun + timeout;
 	while (true) {
 		const size_t swaps = CountSwaps();
 		if (swaps >= count)
@@ -258,9 +272,12 @@ bool CommandLineRun::AwaitSwaps(size_t count, bigtime_t timeout)
 			Fail("the window closed before the run was over");
 			return false;
 		}
-		if (system_time() > deadline) {
-			Fail("the view showed no frames within " + std::to_string(timeout / 1000000) +
-			     " seconds");
+		// A lock held by a slow frame can keep the look past the deadline:
+		// the line says how long it waited.
+		const bigtime_t now = system_time();
+		if (now > deadline) {
+			Fail("the view showed no frames within " +
+			     std::to_string((now - begun + 500000) / 1000000) + " seconds");
 			return false;
 		}
 	}
@@ -278,10 +295,12 @@ size_t CommandLineRun::CountSwaps()
 	return count;
 }
 
-// True once the time has come; false when the run is stopped first.
+// True once the time has come, or when it had come already; false when the
+// run is stopped first.
 bool CommandLineRun::WaitUntil(bigtime_t time)
 {
-	return acquire_sem_etc(stopSem, 1, B_ABSOLUTE_TIMEOUT, time) == B_TIMED_OUT;
+	const status_t waited = acquire_sem_etc(stopSem, 1, B_ABSOLUTE_TIMEOUT, time);
+	return waited == B_TIMED_OUT || waited == B_WOULD_BLOCK;
 }
 
 bool CommandLineRun::RunBenchmark(size_t first)
@@ -315,13 +334,21 @@ bool CommandLineRun::RunBenchmark(size_t first)
 		std::fflush(progress);
 		counted = swaps;
 	}
-	if (!WaitUntil(end) || !LockWindow()) {
+	if (!WaitUntil(end)) {
+		Fail("the window closed before the benchmark was over");
+		return false;
+	}
+	// A run shorter than a frame measures the one frame it began with.
+	if (!AwaitSwaps(first + 2, kFirstFrameTimeout))
+		return false;
+	if (!LockWindow()) {
 		Fail("the window closed before the benchmark was over");
 		return false;
 	}
 	view->LockGL();
 	std::vector<bigtime_t> swaps(swapLog.begin() + first,
-	                             std::upper_bound(swapLog.begin(), swapLog.end(), end));
+	                             std::max(std::upper_bound(swapLog.begin(), swapLog.end(), end),
+	                                      swapLog.begin() + first + 2));
 	view->UnlockGL();
 	window->Unlock();
 	PrintSummary(swaps, processorTime() - startProcessor);
@@ -378,15 +405,33 @@ bool CommandLineRun::SavePicture()
 	const status_t saved = view->SaveFrame(options.screenshotPath.c_str(), &reason);
 	window->Unlock();
 	if (saved != B_OK) {
-		Fail("cannot write the picture to \"" + options.screenshotPath + "\": " + reason);
+		FailToWrite(reason);
 		return false;
 	}
 	return true;
 }
 
+void CommandLineRun::FailToWrite(const std::string& reason)
+{
+	Fail("cannot write the picture to \"" + StartOptions::Shown(options.screenshotPath) +
+	     "\": " + reason);
+}
+
+void CommandLineRun::StoppedBy(int32 signal)
+{
+	stopSignal = signal;
+}
+
+// Once a signal has asked the program to quit, whatever failed after it failed
+// because of it.
 void CommandLineRun::Fail(const std::string& message)
 {
-	std::fprintf(stderr, "whorlex: %s\n", message.c_str());
+	const int32 signal = stopSignal;
+	const char* signalName = signal != 0 ? sigabbrev_np(signal) : nullptr;
+	if (signalName != nullptr)
+		std::fprintf(stderr, "whorlex: the run was stopped by SIG%s\n", signalName);
+	else
+		std::fprintf(stderr, "whorlex: %s\n", message.c_str());
 	exitStatus = 1;
 	be_app->PostMessage(B_QUIT_REQUESTED);
 }

@@ -35,6 +35,9 @@ public:
 	// Waits for the thread, then gives the exit status: 0, or 1 when the run
 	// could not do what was asked.
 	int ExitStatus();
+	// Any thread, as the program is asked to quit by a signal: a run not over
+	// yet then fails saying so, rather than blaming the window for closing.
+	void StoppedBy(int32 signal);
 
 private:
 	CommandLineRun(const CommandLineRun&) = delete;
@@ -42,6 +45,7 @@ private:
 
 	bool LockWindow();
 	bool FindView();
+	bool PictureTargetWritable();
 	bool ModelReadable();
 	void AddCopies();
 	void SizeView();
@@ -57,6 +61,7 @@ private:
 	bool RunBenchmark(size_t first);
 	void PrintSummary(const std::vector<bigtime_t>& swaps, bigtime_t processor) const;
 	bool SavePicture();
+	void FailToWrite(const std::string& reason);
 	void Fail(const std::string& message);
 
 	const StartOptions options;
@@ -77,6 +82,7 @@ private:
 	sem_id stopSem; // released to end the thread's waits early
 	thread_id thread;
 	std::atomic<int> exitStatus;
+	std::atomic<int32> stopSignal; // 0 until StoppedBy
 };
 
 #endif

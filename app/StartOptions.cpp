@@ -3,8 +3,10 @@
 // are refused as copies rather than read in part.
 #include "StartOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <getopt.h>
@@ -56,7 +58,76 @@ template <typename Number> bool ReadWhole(const char* text, Number* number)
 	return problem == std::errc() && stop == end && stop != text;
 }
 
+// The length of the UTF-8 sequence at text[0], 0 when it is none: the
+// shortest form only, no surrogates, nothing past U+10FFFF.
+size_t Utf8Length(std::string_view text)
+{
+	const auto byte = [&](size_t i) { return i < text.size() ? (unsigned char)text[i] : 0u; };
+	const unsigned lead = byte(0);
+	size_t length = 0;
+	unsigned low = 0x80, high = 0xbf; // the second byte's range
+	if (lead >= 0xc2 && lead <= 0xdf)
+		length = 2;
+	else if (lead >= 0xe0 && lead <= 0xef) {
+		length = 3;
+		low = lead == 0xe0 ? 0xa0 : 0x80;
+		high = lead == 0xed ? 0x9f : 0xbf;
+	} else if (lead >= 0xf0 && lead <= 0xf4) {
+		length = 4;
+		low = lead == 0xf0 ? 0x90 : 0x80;
+		high = lead == 0xf4 ? 0x8f : 0xbf;
+	} else
+		return 0;
+	if (byte(1) < low || byte(1) > high)
+		return 0;
+	for (size_t i = 2; i < length; i++) {
+		if (byte(i) < 0x80 || byte(i) > 0xbf)
+			return 0;
+	}
+	return length;
+}
+
+// A terminal acts on C0 and C1 control characters: they are written as
+// escapes, as is a byte that begins no UTF-8 character.
+void AppendShown(std::string_view character, std::string* shown)
+{
+	static const char kNamed[] = "\\a\\b\\t\\n\\v\\f\\r";
+	const unsigned char first = character[0];
+	const bool escaped = first < 0x20 || first == 0x7f ||
+	                     (first >= 0x80 && character.size() == 1) ||
+	                     (first == 0xc2 && (unsigned char)character[1] < 0xa0);
+	if (first == '\\')
+		*shown += "\\\\";
+	else if (first == 0x1b)
+		*shown += "\\e";
+	else if (first >= '\a' && first <= '\r')
+		shown->append(kNamed + 2 * (first - '\a'), 2);
+	else if (!escaped)
+		*shown += character;
+	else {
+		for (unsigned char byte : character) {
+			char escape[5];
+			std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+			*shown += escape;
+		}
+	}
+}
+
 } // namespace
+
+std::string StartOptions::Shown(std::string_view value)
+{
+	std::string shown;
+	for (size_t at = 0; at < value.size();) {
+		if (at >= kLongestShown)
+			return shown + "...";
+		const unsigned char first = value[at];
+		const size_t length = first < 0x80 ? 1 : std::max<size_t>(Utf8Length(value.substr(at)), 1);
+		AppendShown(value.substr(at, length), &shown);
+		at += length;
+	}
+	return shown;
+}
 
 const char* StartOptions::Usage()
 {
@@ -106,14 +177,14 @@ bool StartOptions::Parse(int argc, char** argv)
 			if (optopt != 0 && NameOf(optopt) != nullptr && std::strncmp(given, "--", 2) == 0)
 				return Refuse(given, nullptr, "takes no value");
 			error = "unknown option '" +
-			        (optopt != 0 ? std::string("-") + char(optopt) : std::string(given)) + "'";
+			        Shown(optopt != 0 ? std::string("-") + char(optopt) : std::string(given)) + "'";
 			return false;
 		}
 		if (!Take(found, optarg))
 			return false;
 	}
 	if (optind < argc) {
-		error = std::string("unexpected argument '") + argv[optind] + "' (Whorlex reads no files)";
+		error = "unexpected argument '" + Shown(argv[optind]) + "' (Whorlex reads no files)";
 		return false;
 	}
 	return true;
@@ -184,9 +255,9 @@ bool StartOptions::TakeBenchmark(const char* value)
 
 bool StartOptions::Refuse(const char* option, const char* value, const char* why)
 {
-	error = option;
+	error = Shown(option);
 	if (value != nullptr)
-		error += std::string(" '") + value + "'";
+		error += " '" + Shown(value) + "'";
 	error += std::string(": ") + why;
 	return false;
 }

@@ -9,6 +9,7 @@
 #include <SupportDefs.h>
 
 #include <string>
+#include <string_view>
 
 class StartOptions
 {
@@ -32,6 +33,13 @@ public:
 
 	// The text of --help.
 	static const char* Usage();
+
+	// A value from the command line as a message may show it on a terminal:
+	// control characters (C1 ones too) and bytes that are not UTF-8 become
+	// escapes ("\e", "\x9b"), a backslash "\\", and after kLongestShown bytes
+	// the rest is cut to "...". Valid UTF-8 text is kept as it is.
+	static std::string Shown(std::string_view value);
+	static constexpr size_t kLongestShown = 64;
 
 	bool help = false;
 	bool version = false;

@@ -4,6 +4,7 @@
 #include <GLView.h>
 
 #include "GLPeer.h"
+#include "PictureFile.h"
 
 #include <ThreadRules.h>
 
@@ -57,6 +58,11 @@ void BGLView::SetSwapLog(std::vector<bigtime_t>* log)
 status_t BGLView::SaveFrame(const char* path, std::string* reason)
 {
 	return fPeer->SaveFrame(path, reason);
+}
+
+status_t BGLView::CanSaveFrameTo(const char* path, std::string* reason)
+{
+	return BPrivate::PictureFile::Check(path, reason);
 }
 
 void BGLView::GetRendererInfo(std::string* vendor, std::string* renderer, std::string* version,

@@ -54,9 +54,15 @@ public:
 	// without a log a swap costs nothing more.
 	void SetSwapLog(std::vector<bigtime_t>* log);
 	// Writes the frame the view shows now (the last one presented) to path
-	// as a PNG. B_ERROR with the reason when there is no frame yet or the
-	// file cannot be written. Not on the GUI thread; takes the GL lock.
+	// as a PNG, to a new file then renamed onto path, so a failed write
+	// leaves what was there whole. B_ERROR with the reason when there is no
+	// frame yet or the file cannot be written. Not on the GUI thread; takes
+	// the GL lock.
 	status_t SaveFrame(const char* path, std::string* reason);
+	// Whether SaveFrame could write to path, asked before there is a frame:
+	// B_ERROR with the reason when what is there is no regular file or its
+	// folder is missing or cannot be written in. Any thread.
+	static status_t CanSaveFrameTo(const char* path, std::string* reason);
 	// What the view draws with: the OpenGL vendor, renderer and version, as
 	// the context said when it was made, and the swap interval its surface
 	// asked of the driver. Empty strings before the view was first attached

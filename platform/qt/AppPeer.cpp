@@ -4,6 +4,7 @@
 
 #include "AlertPeer.h"
 #include "DeferredIcon.h"
+#include "DisplayLoss.h"
 #include "DisplayProbe.h"
 #include "GuiThread.h"
 #include "InputFilter.h"
@@ -102,6 +103,7 @@ AppPeer::AppPeer(const app_resources& resources, const char* signature, uint32 l
 	PrepareEnvironment();
 	sPopupsRefused = false;
 	fApplication = std::make_unique<QApplication>(sArgc, sArgv);
+	DisplayLoss::Install();
 	sDisplayPlatform = DisplayPlatformName(QGuiApplication::platformName());
 	QGuiApplication::setQuitOnLastWindowClosed(false);
 	// The application owns its style.

@@ -3,11 +3,11 @@
 
 #include "GLWindow.h"
 #include "GuiThread.h"
+#include "PictureFile.h"
 #include "WindowPeer.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QWidget>
@@ -367,12 +367,7 @@ status_t GLPeer::SaveFrame(const char* path, std::string* reason)
 			*reason = "the view has shown no frame yet";
 		return B_ERROR;
 	}
-	QImageWriter writer(QString::fromLocal8Bit(path), "png");
-	if (writer.write(frame))
-		return B_OK;
-	if (reason != nullptr)
-		*reason = writer.errorString().toStdString();
-	return B_ERROR;
+	return PictureFile::Write(path, frame, reason);
 }
 
 bool GLPeer::ReadShownFrame(QImage* image)

@@ -126,6 +126,12 @@ TEST_F(ModelFile, BrokenFilesAreReportedAndKeepWhatWasWhole)
 	     stopped + "vertex 2 of 2\n", "", "", 1, 0, 0},
 	    {"a word for the triangle count", [] { return quadWithTriangleCount("two"); },
 	     stopped + "the triangle count\n", "", "", 4, 0, 0},
+	    {"a triangle count past an int",
+	     [] {
+		     std::string text = quad;
+		     return text.replace(text.rfind("2\n0 1 2"), 1, "4294967298");
+	     },
+	     stopped + "the triangle count\n", "", "", 4, 0, 0},
 	    {"a word in a triangle",
 	     [] {
 		     std::string text = quad;
