@@ -1,14 +1,14 @@
 // BGLView: a view whose native object is an OpenGL surface with its own
-// context (see GLPeer). It never draws on its own, but to show its last frame
+// context (see GLViewPeer). It never draws on its own, but to show its last frame
 // again when the desktop uncovers it.
 #include <GLView.h>
 
-#include "GLPeer.h"
+#include "GLViewPeer.h"
 
 #include <ThreadRules.h>
 
 BGLView::BGLView(BRect frame, const char* name, uint32 resizingMode, uint32 mode, uint32 options)
-    : BView(frame, name, resizingMode, mode), fPeer(new BPrivate::GLPeer(this, options)),
+    : BView(frame, name, resizingMode, mode), fPeer(BPrivate::GLViewPeer::Make(this, options)),
       fOptions(options)
 {
 	SetNative(fPeer);
@@ -63,6 +63,16 @@ void BGLView::GetRendererInfo(std::string* vendor, std::string* renderer, std::s
                               int32* swapInterval)
 {
 	fPeer->GetRendererInfo(vendor, renderer, version, swapInterval);
+}
+
+void BGLView::SetSwapInterval(int32 interval)
+{
+	fPeer->SetSwapInterval(interval);
+}
+
+void BGLView::GetSwapInfo(int32* interval, bool* compositorPaced)
+{
+	fPeer->GetSwapInfo(interval, compositorPaced);
 }
 
 // The surface is a native child window: the desktop clips and moves it with

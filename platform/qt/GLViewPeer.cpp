@@ -1,0 +1,50 @@
+// GLViewPeer: see GLViewPeer.h.
+#include "GLViewPeer.h"
+
+#include "GLPeer.h"
+#include "OffscreenGLPeer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+
+#include <GL/gl.h>
+
+namespace BPrivate {
+
+GLViewPeer* GLViewPeer::Make(BGLView* view, uint32 options)
+{
+	if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+		return new OffscreenGLPeer(view, options);
+	return new GLPeer(view, options);
+}
+
+void GLViewPeer::ReadRendererInfo(std::string* vendor, std::string* renderer,
+                                  std::string* version)
+{
+	auto text = [](GLenum name) {
+		const GLubyte* string = glGetString(name);
+		return string != nullptr ? std::string(reinterpret_cast<const char*>(string)) : "";
+	};
+	*vendor = text(GL_VENDOR);
+	*renderer = text(GL_RENDERER);
+	*version = text(GL_VERSION);
+}
+
+status_t GLViewPeer::SaveFrame(const char* path, std::string* reason)
+{
+	QImage frame;
+	if (!ReadShownFrame(&frame)) {
+		if (reason != nullptr)
+			*reason = "the view has shown no frame yet";
+		return B_ERROR;
+	}
+	QImageWriter writer(QString::fromLocal8Bit(path), "png");
+	if (writer.write(frame))
+		return B_OK;
+	if (reason != nullptr)
+		*reason = writer.errorString().toStdString();
+	return B_ERROR;
+}
+
+} // namespace BPrivate
