@@ -22,6 +22,7 @@ BGLView::~BGLView()
 
 void BGLView::LockGL()
 {
+	fPeer->HoldIfAsked();
 	fPeer->Lock();
 	BPrivate::ThreadRules::EnteredGL();
 }
@@ -35,13 +36,14 @@ void BGLView::UnlockGL()
 void BGLView::SwapBuffers()
 {
 	fPeer->SwapBuffers();
+	fPeer->SwapCalled();
 }
 
 // The swap interval belongs to the surface's format (1, where the driver
 // honours it); it is not chosen swap by swap.
 void BGLView::SwapBuffers(bool)
 {
-	fPeer->SwapBuffers();
+	SwapBuffers();
 }
 
 void BGLView::EnableDirectMode(bool enabled)

@@ -10,7 +10,25 @@
 
 #include <GL/gl.h>
 
+#include <OS.h>
+
+#include <cstdlib>
+
 namespace BPrivate {
+
+namespace {
+
+// WHORLEX_KIT_HOLD_FRAMES, read once; 0 without it.
+int32 FramesBeforeHold()
+{
+	static const int32 frames = [] {
+		const char* value = std::getenv("WHORLEX_KIT_HOLD_FRAMES");
+		return value != nullptr ? int32(std::atoi(value)) : 0;
+	}();
+	return frames;
+}
+
+} // namespace
 
 GLViewPeer* GLViewPeer::Make(BGLView* view, uint32 options)
 {
@@ -29,6 +47,25 @@ void GLViewPeer::ReadRendererInfo(std::string* vendor, std::string* renderer,
 	*vendor = text(GL_VENDOR);
 	*renderer = text(GL_RENDERER);
 	*version = text(GL_VERSION);
+}
+
+void GLViewPeer::SwapCalled()
+{
+	const int32 frames = FramesBeforeHold();
+	if (frames > 0 && ++fSwapCalls == frames) {
+		fHolder = find_thread(nullptr);
+		fHeld = true;
+	}
+}
+
+// Only the thread that swapped: any other locks the view meanwhile, as
+// SaveFrame does. It waits holding nothing.
+void GLViewPeer::HoldIfAsked()
+{
+	if (!fHeld || fHolder != find_thread(nullptr))
+		return;
+	fHeld = false;
+	snooze(kHoldTime);
 }
 
 status_t GLViewPeer::SaveFrame(const char* path, std::string* reason)

@@ -8,8 +8,10 @@
 
 #include "NativeView.h"
 
+#include <OS.h>
 #include <SupportDefs.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -40,11 +42,25 @@ public:
 	// meanwhile.
 	status_t SaveFrame(const char* path, std::string* reason);
 
+	// For tests that compare pictures across platforms, the kit's own:
+	// with WHORLEX_KIT_HOLD_FRAMES=N the thread that has called SwapBuffers
+	// N times waits in its next LockGL, for at most kHoldTime, so the view
+	// keeps showing its Nth frame (the same in every run: the program moves
+	// its scene a step a frame). Without it both cost nothing.
+	void SwapCalled();
+	void HoldIfAsked();
+
 protected:
 	// What the context current on this thread says of itself.
 	static void ReadRendererInfo(std::string* vendor, std::string* renderer, std::string* version);
 
 private:
+	static constexpr bigtime_t kHoldTime = 3000000;
+
+	std::atomic<int32> fSwapCalls{0};
+	std::atomic<bool> fHeld{false};
+	std::atomic<thread_id> fHolder{-1};
+
 	// The frame on screen, as the program drew it; false if there is none.
 	// Takes the GL lock.
 	virtual bool ReadShownFrame(QImage* image) = 0;

@@ -1,7 +1,7 @@
 # The command line with no display at all (no DISPLAY, no WAYLAND_DISPLAY,
 # no QT_QPA_PLATFORM), as in a container or over ssh: the facts, a benchmark
 # with its frame times and a picture all run, drawn into memory, and end.
-# Usage: offscreen.sh info|json|benchmark|frame-times|screenshot
+# Usage: offscreen.sh info|json|benchmark|frame-times|screenshot|same-as-x11
 set -euo pipefail
 : "${WHORLEX:?WHORLEX names the program under test}"
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_SESSION_TYPE
@@ -116,6 +116,25 @@ screenshot)
 		-channel R -fx 'r > 0.6 && g > 0.6 && b < 0.3 ? 1 : 0' -separate -format '%[fx:int(mean*w*h+0.5)]' info:)
 	[ "$counter" -gt 20 ] || fail "no counter in the picture"
 	quiet
+	;;
+same-as-x11)
+	# The same frame drawn without a display and on Xvfb, both on Mesa's
+	# llvmpipe: the kit holds the view at its 100th frame (the program turns
+	# the shell a step a frame), and the picture is taken meanwhile. Above
+	# the counter, which shows each run's own frame rate, at most 0.1 % of
+	# the pixels may differ.
+	: "${WHORLEX_SOURCE_DIR:?WHORLEX_SOURCE_DIR names the source tree}"
+	export WHORLEX_KIT_HOLD_FRAMES=100
+	run 40 --benchmark=1 --warm-up=0 --screenshot offscreen.png
+	[ "$status" -eq 0 ] || fail "without a display: status $status"
+	status=0
+	timeout 40 "$WHORLEX_SOURCE_DIR/scripts/with-xvfb" "$WHORLEX" --benchmark=1 --warm-up=0 \
+		--screenshot x11.png >out 2>err </dev/null || status=$?
+	[ "$status" -eq 0 ] || fail "on Xvfb: status $status"
+	[ "$(identify -format '%wx%h' offscreen.png)" = "$(identify -format '%wx%h' x11.png)" ] ||
+		fail "pictures of different sizes"
+	apart=$(compare -metric AE offscreen.png[296x240+0+0] x11.png[296x240+0+0] null: 2>&1) || true
+	[ "$apart" -le 71 ] || fail "$apart of 71040 pixels differ from the picture on Xvfb"
 	;;
 *)
 	fail "no such case: $1"

@@ -91,6 +91,13 @@ info)
 	# The window goes on as ever.
 	until_true 20 frame_drawn || fail "the view never showed a frame"
 	quits_cleanly ctrl q
+
+	# The facts in JSON alone are all a script asked for: they end the run.
+	start_cli --json --swap-interval 0
+	ends_with 0 20
+	jq -e '.info.platform == "X11" and .info.swap_interval == 0 and
+		.info.swap_interval_reported == false and .info.refresh_hz > 0 and
+		(has("benchmark") | not)' "$app_out" >/dev/null || fail "not the facts alone: $(cat "$app_out")"
 	;;
 benchmark)
 	start_cli --benchmark=6
