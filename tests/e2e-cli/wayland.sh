@@ -2,7 +2,7 @@
 # scripts/with-weston, which takes no input): the facts name Wayland, a
 # benchmark ends with its summary, a picture shows the shell and the counter,
 # and --fullscreen fills the compositor's screen.
-# Usage: wayland.sh info|benchmark|screenshot|fullscreen
+# Usage: wayland.sh info|chosen|benchmark|screenshot|fullscreen
 source "$(dirname "$0")/../e2e-wayland/compositor.sh"
 logs=(out err)
 
@@ -24,6 +24,20 @@ info)
 	until_true 20 grep -q '^Swap interval: [0-9]' out || fail "no facts printed"
 	grep -qx 'Display platform: Wayland' out || fail "not Wayland"
 	grep -qE '^OpenGL renderer: .+' out || fail "no renderer"
+	;;
+chosen)
+	# Nothing names the platform and only the Wayland display works: Qt
+	# alone would take X11 and fail, Whorlex runs on Wayland; with both
+	# named and working, it keeps Qt's choice, X11 outside a Wayland session.
+	env -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE -u DISPLAY "$WHORLEX" --json >out 2>err </dev/null ||
+		fail "status $? with only Wayland"
+	jq -e '.info.platform == "Wayland"' out >/dev/null || fail "not on Wayland: $(cat out)"
+	XDG_SESSION_TYPE=wayland "$WHORLEX_SOURCE_DIR/scripts/with-xvfb" env -u QT_QPA_PLATFORM \
+		"$WHORLEX" --json >out 2>err </dev/null || fail "status $? in a Wayland session"
+	jq -e '.info.platform == "Wayland"' out >/dev/null || fail "not Wayland in its session: $(cat out)"
+	"$WHORLEX_SOURCE_DIR/scripts/with-xvfb" env -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+		"$WHORLEX" --json >out 2>err </dev/null || fail "status $? with both"
+	jq -e '.info.platform == "X11"' out >/dev/null || fail "not X11 with both: $(cat out)"
 	;;
 benchmark)
 	run 60 --benchmark=6 --json
