@@ -68,8 +68,19 @@ void GLViewPeer::HoldIfAsked()
 	snooze(kHoldTime);
 }
 
+// With the hold asked, the picture is of the held frame, however slowly
+// the frames come before it.
+void GLViewPeer::AwaitHold()
+{
+	const int32 frames = FramesBeforeHold();
+	for (bigtime_t waited = 0; frames > 0 && fSwapCalls < frames && waited < kHoldTime;
+	     waited += kHoldPoll)
+		snooze(kHoldPoll);
+}
+
 status_t GLViewPeer::SaveFrame(const char* path, std::string* reason)
 {
+	AwaitHold();
 	QImage frame;
 	if (!ReadShownFrame(&frame)) {
 		if (reason != nullptr)

@@ -46,7 +46,8 @@ public:
 	// with WHORLEX_KIT_HOLD_FRAMES=N the thread that has called SwapBuffers
 	// N times waits in its next LockGL, for at most kHoldTime, so the view
 	// keeps showing its Nth frame (the same in every run: the program moves
-	// its scene a step a frame). Without it both cost nothing.
+	// its scene a step a frame), and SaveFrame waits for that frame. Without
+	// it they cost nothing.
 	void SwapCalled();
 	void HoldIfAsked();
 
@@ -56,6 +57,9 @@ protected:
 
 private:
 	static constexpr bigtime_t kHoldTime = 3000000;
+	static constexpr bigtime_t kHoldPoll = 2000;
+
+	void AwaitHold();
 
 	std::atomic<int32> fSwapCalls{0};
 	std::atomic<bool> fHeld{false};

@@ -119,17 +119,17 @@ screenshot)
 	;;
 same-as-x11)
 	# The same frame drawn without a display and on Xvfb, both on Mesa's
-	# llvmpipe: the kit holds the view at its 100th frame (the program turns
-	# the shell a step a frame), and the picture is taken meanwhile. Above
+	# llvmpipe: the kit holds the view at its 200th frame (the program turns
+	# the shell a step a frame), and the picture is of that frame. Above
 	# the counter, which shows each run's own frame rate, at most 0.1 % of
 	# the pixels may differ.
 	: "${WHORLEX_SOURCE_DIR:?WHORLEX_SOURCE_DIR names the source tree}"
-	export WHORLEX_KIT_HOLD_FRAMES=100
-	run 40 --benchmark=1 --warm-up=0 --screenshot offscreen.png
+	export WHORLEX_KIT_HOLD_FRAMES=200
+	run 40 --screenshot offscreen.png
 	[ "$status" -eq 0 ] || fail "without a display: status $status"
 	status=0
-	timeout 40 "$WHORLEX_SOURCE_DIR/scripts/with-xvfb" "$WHORLEX" --benchmark=1 --warm-up=0 \
-		--screenshot x11.png >out 2>err </dev/null || status=$?
+	timeout 40 "$WHORLEX_SOURCE_DIR/scripts/with-xvfb" "$WHORLEX" --screenshot x11.png \
+		>out 2>err </dev/null || status=$?
 	[ "$status" -eq 0 ] || fail "on Xvfb: status $status"
 	[ "$(identify -format '%wx%h' offscreen.png)" = "$(identify -format '%wx%h' x11.png)" ] ||
 		fail "pictures of different sizes"

@@ -42,7 +42,8 @@ chosen)
 benchmark)
 	run 60 --benchmark=6 --json
 	[ "$status" -eq 0 ] || fail "status $status"
-	jq -e '.info.platform == "Wayland" and .benchmark.frames > 10 and .benchmark.seconds > 5 and
+	jq -e '.info.platform == "Wayland" and .info.compositor_paced and
+		.benchmark.frames > 10 and .benchmark.seconds > 5 and
 		.benchmark.frame_time_ms.median <= .benchmark.frame_time_ms.worst' out >/dev/null ||
 		fail "a JSON summary that does not hold together"
 	grep -qE '^[0-9]+ frames in 5\.0 seconds = [0-9.]+ frames per second$' err ||
