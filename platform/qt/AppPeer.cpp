@@ -122,6 +122,8 @@ AppPeer::AppPeer(const app_resources& resources, const char* signature, uint32 l
 		             tried.c_str());
 		std::exit(1);
 	}
+	// An application before this one may have had Qt take its options out.
+	sArgv[1] = sPlatformOption;
 	sArgv[2] = sPlatform.data();
 	sArgc = 3;
 	if (sPlatform == "offscreen" && !sNotesDropped) {
