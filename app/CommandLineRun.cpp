@@ -51,7 +51,8 @@ bigtime_t processorTime()
 
 CommandLineRun::CommandLineRun(const StartOptions& options, QuentleWindow* window)
     : options(options), window(window), view(nullptr), swapInterval(0), softwareRenderer(false),
-      reportedInterval(-1), compositorPaced(false), displayShown(true), refreshRate(0), stopSem(create_sem(0, "command line stop")), thread(-1), exitStatus(0)
+      reportedInterval(-1), compositorPaced(false), displayShown(true), refreshRate(0),
+      stopSem(create_sem(0, "command line stop")), thread(-1), exitStatus(0)
 {
 }
 

@@ -81,7 +81,7 @@ private:
 	int32 reportedInterval; // as the driver reports it; -1 where it does not say
 	bool compositorPaced;
 	bool displayShown; // false with no display at all
-	float refreshRate;  // 0 where the display does not say
+	float refreshRate; // 0 where the display does not say
 
 	// The GL lock's, through the view's SetSwapLog.
 	std::vector<bigtime_t> swapLog;

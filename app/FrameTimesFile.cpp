@@ -54,7 +54,8 @@ bool FrameTimesFile::Write(const std::string& path, const std::vector<bigtime_t>
 		return false;
 	}
 	errno = 0;
-	int error = fchmod(descriptor, NewFileMode()) == 0 && WriteLines(file, swapTimes) ? 0 : Failure();
+	int error =
+	    fchmod(descriptor, NewFileMode()) == 0 && WriteLines(file, swapTimes) ? 0 : Failure();
 	if (std::fclose(file) != 0 && error == 0)
 		error = Failure();
 	if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0)

@@ -50,9 +50,9 @@ public:
 	bool info = false;
 	bigtime_t benchmarkTime = 0; // microseconds; 0 without --benchmark
 	bool json = false;
-	std::string screenshotPath; // "" without --screenshot
-	int32 swapInterval = -1;    // -1 without --swap-interval: the driver's own
-	std::string frameTimesPath; // "" without --frame-times
+	std::string screenshotPath;            // "" without --screenshot
+	int32 swapInterval = -1;               // -1 without --swap-interval: the driver's own
+	std::string frameTimesPath;            // "" without --frame-times
 	bigtime_t warmUpTime = kDefaultWarmUp; // microseconds left out before a benchmark
 
 private:

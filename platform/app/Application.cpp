@@ -95,9 +95,8 @@ BApplication::BApplication(const char* signature) : BLooper("application"), fPri
 		std::fprintf(stderr, "BApplication: a second application object replaces the first\n");
 	fPrivate->signature = signature != nullptr ? signature : "";
 	uint32 flags = sLaunchOnItsOwn ? B_MULTIPLE_LAUNCH : be_app_resources.flags;
-	fPrivate->peer = std::make_unique<AppPeer>(be_app_resources, signature, flags,
-	                                           ProcessArguments().size() > 1,
-	                                           sMayRunWithoutDisplay);
+	fPrivate->peer = std::make_unique<AppPeer>(
+	    be_app_resources, signature, flags, ProcessArguments().size() > 1, sMayRunWithoutDisplay);
 	be_app = this;
 }
 

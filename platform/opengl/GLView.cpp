@@ -1,6 +1,6 @@
 // BGLView: a view whose native object is an OpenGL surface with its own
-// context (see GLViewPeer). It never draws on its own, but to show its last frame
-// again when the desktop uncovers it.
+// context (see GLViewPeer). It never draws on its own, but to show its last
+// frame again when the desktop uncovers it.
 #include <GLView.h>
 
 #include "GLViewPeer.h"

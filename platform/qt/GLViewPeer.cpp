@@ -37,8 +37,7 @@ GLViewPeer* GLViewPeer::Make(BGLView* view, uint32 options)
 	return new GLPeer(view, options);
 }
 
-void GLViewPeer::ReadRendererInfo(std::string* vendor, std::string* renderer,
-                                  std::string* version)
+void GLViewPeer::ReadRendererInfo(std::string* vendor, std::string* renderer, std::string* version)
 {
 	auto text = [](GLenum name) {
 		const GLubyte* string = glGetString(name);

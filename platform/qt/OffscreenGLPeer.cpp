@@ -59,9 +59,9 @@ GLenum DepthAttachment(GLenum format)
 
 OffscreenGLPeer::OffscreenGLPeer(BGLView*, uint32 options)
     : fOptions(options), fDepth(0), fCurrent(false), fDisplay(EGL_NO_DISPLAY),
-      fContext(EGL_NO_CONTEXT), fAttached(false), fDrawFramebuffer(0), fShownFramebuffer(0),
-      fRenderbuffers{0, 0, 0}, fBufferWidth(0), fBufferHeight(0), fSized(false), fHasFrame(false),
-      fSwapLog(nullptr), fDirect(false), fWidth(0), fHeight(0)
+      fContext(EGL_NO_CONTEXT), fAttached(false), fDrawFramebuffer(0),
+      fShownFramebuffer(0), fRenderbuffers{0, 0, 0}, fBufferWidth(0), fBufferHeight(0),
+      fSized(false), fHasFrame(false), fSwapLog(nullptr), fDirect(false), fWidth(0), fHeight(0)
 {
 }
 
@@ -98,8 +98,9 @@ bool OffscreenGLPeer::MakeContext()
 	}
 	if (fContext != EGL_NO_CONTEXT)
 		return true;
-	std::fprintf(stderr, "BGLView: no OpenGL context without a display (Mesa's EGL, "
-	                     "surfaceless platform) with the options 0x%x\n",
+	std::fprintf(stderr,
+	             "BGLView: no OpenGL context without a display (Mesa's EGL, "
+	             "surfaceless platform) with the options 0x%x\n",
 	             static_cast<unsigned>(fOptions));
 	return false;
 }

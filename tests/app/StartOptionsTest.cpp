@@ -101,8 +101,14 @@ const ParseCase kCases[] = {
     {{"--benchmark", "--frame-times="}, false, "--frame-times ''", plain},
     // The seconds are optional, so they never follow as the next argument:
     // the refusal says how to give them.
-    {{"--benchmark", "5"}, false, "unexpected argument '5': give the benchmark's seconds as --benchmark=5", plain},
-    {{"--benchmark", "x.png"}, false, "unexpected argument 'x.png' (Whorlex reads no files)", plain},
+    {{"--benchmark", "5"},
+     false,
+     "unexpected argument '5': give the benchmark's seconds as --benchmark=5",
+     plain},
+    {{"--benchmark", "x.png"},
+     false,
+     "unexpected argument 'x.png' (Whorlex reads no files)",
+     plain},
 };
 
 void expectSame(const StartOptions& parsed, const StartOptions& expected)
