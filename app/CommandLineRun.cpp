@@ -78,6 +78,12 @@ void CommandLineRun::Start()
 	if (!FindView())
 		return;
 	const bool measuring = options.RunsOnItsOwn();
+	std::string reason;
+	if (!options.frameTimesPath.empty() &&
+	    !FrameTimesFile::CanWrite(options.frameTimesPath, &reason)) {
+		FrameTimesFailed(reason);
+		return;
+	}
 	if (measuring && !ModelReadable()) {
 		Fail(std::string("nothing to show: the model file \"") + quentlePath +
 		     "\" could not be read");
@@ -480,8 +486,13 @@ bool CommandLineRun::SaveFrameTimes(const std::vector<bigtime_t>& swaps)
 	if (options.frameTimesPath.empty() ||
 	    FrameTimesFile::Write(options.frameTimesPath, swaps, &reason))
 		return true;
-	Fail("cannot write the frame times to \"" + options.frameTimesPath + "\": " + reason);
+	FrameTimesFailed(reason);
 	return false;
+}
+
+void CommandLineRun::FrameTimesFailed(const std::string& reason)
+{
+	Fail("cannot write the frame times to \"" + options.frameTimesPath + "\": " + reason);
 }
 
 bool CommandLineRun::SavePicture()

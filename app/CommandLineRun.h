@@ -64,6 +64,7 @@ private:
 	bool IntervalNotHeld(double framesPerSecond) const;
 	void PrintWarnings(double framesPerSecond) const;
 	bool SaveFrameTimes(const std::vector<bigtime_t>& swaps);
+	void FrameTimesFailed(const std::string& reason);
 	bool SavePicture();
 	void Fail(const std::string& message);
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +38,23 @@ bool WriteLines(std::FILE* file, const std::vector<bigtime_t>& swapTimes)
 }
 
 } // namespace
+
+bool FrameTimesFile::CanWrite(const std::string& path, std::string* reason)
+{
+	std::string folder = std::filesystem::path(path).parent_path();
+	if (folder.empty())
+		folder = ".";
+	struct stat target = {};
+	if (access(folder.c_str(), W_OK | X_OK) != 0) {
+		*reason = std::strerror(errno);
+		return false;
+	}
+	if (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+		*reason = "not a regular file";
+		return false;
+	}
+	return true;
+}
 
 bool FrameTimesFile::Write(const std::string& path, const std::vector<bigtime_t>& swapTimes,
                            std::string* reason)

@@ -20,6 +20,10 @@ public:
 	// False, with the reason, when the file could not be written.
 	static bool Write(const std::string& path, const std::vector<bigtime_t>& swapTimes,
 	                  std::string* reason);
+	// Asked before a run, so a target that cannot be written is told at
+	// once: its folder exists and takes new files, and the target is a
+	// regular file or none. False, with the reason, otherwise.
+	static bool CanWrite(const std::string& path, std::string* reason);
 };
 
 #endif

@@ -74,6 +74,32 @@ TEST(FrameTimesFile, AFailedWriteLeavesNothingBehind)
 	std::exit(written ? 1 : 0);
 }
 
+// Before the run: a folder that is not there, a target that is no regular
+// file; a new file, and an older one to replace, are fine.
+TEST(FrameTimesFile, TellsBeforeTheRunWhetherTheTargetCanBeWritten)
+{
+	TempFolder folder;
+	const std::string older = folder.write("times.csv", "older\n");
+	std::filesystem::create_directory(folder.path() + "/taken");
+	const struct
+	{
+		std::string path;
+		const char* reason; // "" when it can be written
+	} cases[] = {
+	    {older, ""},
+	    {folder.path() + "/new.csv", ""},
+	    {folder.path() + "/missing/times.csv", "No such file or directory"},
+	    {folder.path() + "/taken", "not a regular file"},
+	    {"/dev/null", "not a regular file"},
+	};
+	for (const auto& row : cases) {
+		SCOPED_TRACE(row.path);
+		std::string reason;
+		EXPECT_EQ(FrameTimesFile::CanWrite(row.path, &reason), row.reason[0] == '\0');
+		EXPECT_EQ(reason, row.reason);
+	}
+}
+
 // A disk that fills in the middle: the process may write no more than a
 // few kilobytes, far less than a long run's lines.
 TEST(FrameTimesFile, AFullDiskKeepsTheOlderFileWhole)

@@ -92,12 +92,13 @@ frame-times)
 	awk -v file="$file_median" -v summary="$median" 'BEGIN { exit !(file / 1000 == summary) }' ||
 		fail "median $median ms in the summary, $file_median us in the file"
 
-	# A write that fails leaves nothing: onto a folder (the rename fails
-	# once the whole file is written), into a folder that is not there.
+	# A target that cannot be written is told before the run, which leaves
+	# nothing: a folder, a file in a folder that is not there.
 	mkdir taken
 	for target in taken missing/times.csv; do
-		run 40 --benchmark=1 --warm-up=0 --frame-times "$target"
+		run 40 --benchmark=30 --frame-times "$target"
 		[ "$status" -eq 1 ] || fail "$target: status $status"
+		grep -q 'frames' out && fail "$target: the benchmark ran"
 		grep -q "^whorlex: cannot write the frame times to \"$target\": " err ||
 			fail "$target: no line about the frame times"
 	done
