@@ -29,7 +29,7 @@ enum : uint32 {
 };
 
 namespace BPrivate {
-class GLPeer;
+class GLViewPeer;
 }
 
 class BGLView : public BView
@@ -69,6 +69,18 @@ public:
 	// or without a context. Any thread; it never waits for the GL lock.
 	void GetRendererInfo(std::string* vendor, std::string* renderer, std::string* version,
 	                     int32* swapInterval);
+	// Asks the driver for a swap interval for the view's surface (0: no
+	// vertical sync; 1, the default: a frame a refresh), where the display
+	// lets the program choose; not where a compositor paces the frames
+	// (Wayland), nor without a display, where frames wait for nothing.
+	// Takes the GL lock.
+	void SetSwapInterval(int32 interval);
+	// The swap interval the driver reports for the view's surface (-1 where
+	// it does not say; 0 without a display), and whether a compositor decides
+	// when a frame goes. What the driver reports need not be what the display
+	// holds: a virtual X server shows every frame at once. Any thread; it
+	// never waits for the GL lock.
+	void GetSwapInfo(int32* interval, bool* compositorPaced);
 
 	void AttachedToWindow() override;
 	void DetachedFromWindow() override;
@@ -79,7 +91,7 @@ public:
 	void MessageReceived(BMessage* message) override;
 
 private:
-	BPrivate::GLPeer* fPeer;
+	BPrivate::GLViewPeer* fPeer;
 	uint32 fOptions;
 };
 

@@ -96,6 +96,34 @@ const ParseCase kCases[] = {
      false,
      "--copies '" + std::string(64, '9') + "...'",
      plain},
+    {{"--swap-interval", "0"}, true, "", with([](StartOptions& o) { o.swapInterval = 0; })},
+    {{"--swap-interval=2"}, true, "", with([](StartOptions& o) { o.swapInterval = 2; })},
+    {{"--swap-interval", "-1"}, false, "--swap-interval '-1'", plain},
+    {{"--swap-interval", "11"}, false, "--swap-interval '11'", plain},
+    {{"--benchmark=2", "--warm-up", "0"}, true, "", with([](StartOptions& o) {
+	     o.benchmarkTime = 2000000, o.warmUpTime = 0;
+     })},
+    {{"--benchmark=2", "--warm-up=2.5"}, true, "", with([](StartOptions& o) {
+	     o.benchmarkTime = 2000000, o.warmUpTime = 2500000;
+     })},
+    {{"--benchmark=2", "--warm-up=-1"}, false, "--warm-up '-1'", plain},
+    {{"--benchmark=2", "--warm-up=nan"}, false, "--warm-up 'nan'", plain},
+    {{"--warm-up=2"}, false, "--warm-up: only with --benchmark", plain},
+    {{"--benchmark", "--frame-times", "t.csv"}, true, "", with([](StartOptions& o) {
+	     o.benchmarkTime = 10000000, o.frameTimesPath = "t.csv";
+     })},
+    {{"--frame-times=t.csv"}, false, "--frame-times: only with --benchmark", plain},
+    {{"--benchmark", "--frame-times="}, false, "--frame-times ''", plain},
+    // The seconds are optional, so they never follow as the next argument:
+    // the refusal says how to give them.
+    {{"--benchmark", "5"},
+     false,
+     "unexpected argument '5': give the benchmark's seconds as --benchmark=5",
+     plain},
+    {{"--benchmark", "x.png"},
+     false,
+     "unexpected argument 'x.png' (Whorlex reads no files)",
+     plain},
 };
 
 void expectSame(const StartOptions& parsed, const StartOptions& expected)
@@ -110,6 +138,9 @@ void expectSame(const StartOptions& parsed, const StartOptions& expected)
 	EXPECT_EQ(parsed.benchmarkTime, expected.benchmarkTime);
 	EXPECT_EQ(parsed.json, expected.json);
 	EXPECT_EQ(parsed.screenshotPath, expected.screenshotPath);
+	EXPECT_EQ(parsed.swapInterval, expected.swapInterval);
+	EXPECT_EQ(parsed.frameTimesPath, expected.frameTimesPath);
+	EXPECT_EQ(parsed.warmUpTime, expected.warmUpTime);
 }
 
 TEST(StartOptions, ReadsEveryOptionAndRefusesEveryBadValue)
