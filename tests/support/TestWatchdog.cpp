@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #ifndef WHORLEX_TEST_SLOWDOWN
@@ -15,6 +14,18 @@
 #endif
 
 namespace {
+
+// The watch of the test running now, or null between tests. Never destroyed
+// at exit: a death test's child ends inside the test, and the watch's thread,
+// which the fork did not copy, must not be waited for there. Kept in a
+// global, it is no leak to LeakSanitizer in that child either.
+Watchdog* sWatchdog = nullptr;
+
+void StopWatching()
+{
+	delete sWatchdog;
+	sWatchdog = nullptr;
+}
 
 class WatchingListener : public testing::EmptyTestEventListener
 {
@@ -25,18 +36,17 @@ public:
 		Watch(TestWatchdog::kSeconds);
 	}
 
-	void OnTestEnd(const testing::TestInfo&) override { fWatchdog.reset(); }
+	void OnTestEnd(const testing::TestInfo&) override { StopWatching(); }
 
+	// The old watch ends before the new one starts.
 	void Watch(double seconds)
 	{
-		// The old watch ends before the new one starts.
-		fWatchdog.reset();
-		fWatchdog = std::make_unique<Watchdog>(fName, seconds * WHORLEX_TEST_SLOWDOWN);
+		StopWatching();
+		sWatchdog = new Watchdog(fName, seconds * WHORLEX_TEST_SLOWDOWN);
 	}
 
 private:
 	std::string fName;
-	std::unique_ptr<Watchdog> fWatchdog;
 };
 
 // Owned by GoogleTest's listeners once appended.
