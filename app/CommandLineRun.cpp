@@ -120,7 +120,7 @@ bool CommandLineRun::ModelReadable()
 		return false;
 	view->objectListLock.Lock();
 	auto* first = static_cast<TriangleObject*>(view->objectList.ItemAt(0));
-	const bool readable = first != nullptr && first->strips.count() > 0;
+	const bool readable = first != nullptr && first->model->strips.count() > 0;
 	view->objectListLock.Unlock();
 	window->Unlock();
 	return readable;

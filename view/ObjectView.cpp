@@ -12,9 +12,11 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "FPS.h"
 #include "GLObject.h"
@@ -42,11 +44,11 @@ bool windowSide(const ObjectView* view)
 // copy added later). It never waits for an answer.
 void alertUnreadableModel(const GLObject* first)
 {
-	auto* model = dynamic_cast<const TriangleObject*>(first);
-	if (model == nullptr || model->readFailure.empty())
+	auto* copy = dynamic_cast<const TriangleObject*>(first);
+	if (copy == nullptr || copy->model->readFailure.empty())
 		return;
 	const std::string text = "The model file \"" + std::string(quentlePath) +
-	                         "\" cannot be read: " + model->readFailure + ".";
+	                         "\" cannot be read: " + copy->model->readFailure + ".";
 	(new BAlert("Whorlex", text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT))
 	    ->Go(nullptr);
 }
@@ -221,7 +223,7 @@ ObjectView::ObjectView(BRect frame, const char* name, uint32 resizingMode, uint3
       showFps(true), gouraudApplied(true), gouraud(true), zBufferApplied(true), zBuffer(true),
       cullingApplied(true), culling(true), lightingApplied(true), lighting(true),
       filledApplied(true), filled(true), perspectiveApplied(false), perspective(false),
-      fogApplied(false), fog(false), redrawPending(false), viewRatioApplied(1.0), viewRatio(1.0),
+      fogApplied(false), fog(false), stopping(false), redrawPending(false), viewRatioApplied(1.0), viewRatio(1.0),
       fpsSamples(), objectDistance(depthOfView * 0.125), objectDistanceApplied(depthOfView * 0.125),
       dragLastX(0), dragLastY(0), dragDeltaX(0), dragDeltaY(0), dragging(false),
       dragObject(nullptr), dragButtons(0)
@@ -244,11 +246,13 @@ ObjectView::~ObjectView()
 {
 	delete_sem(shutdownSem);
 	delete_sem(redrawSem);
+	LockGL();
 	objectListLock.Lock();
 	for (int32 i = 0; i < objectList.CountItems(); i++)
 		delete static_cast<GLObject*>(objectList.ItemAt(i));
 	objectList.MakeEmpty();
 	objectListLock.Unlock();
+	UnlockGL();
 }
 
 void ObjectView::AttachedToWindow()
@@ -309,6 +313,7 @@ void ObjectView::stopRenderThread()
 		window->Unlock();
 		unlocks++;
 	}
+	stopping = true;
 	acquire_sem(shutdownSem);
 	// A thread that waits wakes; one that has not reached its wait yet passes
 	// it at once. Either way its next try for shutdownSem fails and it ends.
@@ -316,6 +321,7 @@ void ObjectView::stopRenderThread()
 	status_t exitValue = 0;
 	wait_for_thread(renderThread, &exitValue);
 	renderThread = -1;
+	stopping = false;
 	release_sem(shutdownSem);
 	for (int32 i = 0; i < unlocks; i++)
 		window->Lock();
@@ -433,10 +439,16 @@ void ObjectView::DrawFrame(bool noPause)
 	glClear(zBuffer ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
 
 	objectListLock.Lock();
-	drawObjects(true);
-	EnforceState();
-	drawObjects(false);
+	bool whole = drawObjects(true);
+	if (whole) {
+		EnforceState();
+		whole = drawObjects(false);
+	}
 	objectListLock.Unlock();
+	if (!whole) {
+		UnlockGL();
+		return;
+	}
 
 	// A translucent object leaves blending on and depth writes off.
 	glDisable(GL_BLEND);
@@ -450,15 +462,20 @@ void ObjectView::DrawFrame(bool noPause)
 	UnlockGL();
 }
 
-// Solid objects first, so that the translucent ones blend over them. The
-// caller holds objectListLock.
-void ObjectView::drawObjects(bool solid)
+// Solid objects first, so that the translucent ones blend over them. False
+// when the render thread is being stopped: the rest is left undrawn, since a
+// frame of thousands of copies can take seconds. The caller holds
+// objectListLock.
+bool ObjectView::drawObjects(bool solid)
 {
 	for (int32 i = 0; i < objectList.CountItems(); i++) {
+		if (stopping)
+			return false;
 		GLObject* object = static_cast<GLObject*>(objectList.ItemAt(i));
 		if ((object->solidity == 0) == solid)
 			object->Draw(false, nullptr);
 	}
+	return true;
 }
 
 // Adds this frame to the ring; true, with the average, once the ring holds
@@ -528,7 +545,7 @@ void ObjectView::MessageReceived(BMessage* message)
 	THREAD_RULE(windowSide(this), kWindowSide);
 	switch (message->what) {
 	case kAddModel:
-		addModel();
+		addModels(message->FindInt32("count"));
 		break;
 	case kSetLight:
 		setLight(message);
@@ -542,12 +559,21 @@ void ObjectView::MessageReceived(BMessage* message)
 	BGLView::MessageReceived(message);
 }
 
-// Loading holds objectListLock throughout, so a frame in progress waits for
-// the whole new object rather than drawing half of it.
-void ObjectView::addModel()
+// The copies are made before objectListLock is taken, and go into the list
+// under one hold of it: the window thread waits for the frame in progress
+// at most, and that frame never sees half of them. Copies of an unchanged
+// model share it, so only the first of them may read the file. A count
+// below one (or none) adds one copy.
+void ObjectView::addModels(int32 count)
 {
+	std::vector<GLObject*> copies;
+	copies.reserve(size_t(std::max<int32>(count, 1)));
+	do
+		copies.push_back(new TriangleObject(this, quentlePath));
+	while (int32(copies.size()) < count);
 	objectListLock.Lock();
-	objectList.AddItem(new TriangleObject(this, quentlePath));
+	for (GLObject* copy : copies)
+		objectList.AddItem(copy);
 	objectListLock.Unlock();
 	setEvent(redrawSem);
 }

@@ -137,10 +137,10 @@ TEST_F(ModelFile, BrokenFilesAreReportedAndKeepWhatWasWhole)
 		TriangleObject object(nullptr, path.c_str());
 		EXPECT_EQ(testing::internal::GetCapturedStderr(), replacePath(c.loadReport, path));
 		EXPECT_EQ(withoutPlaces(testing::internal::GetCapturedStdout()), c.loadChecks);
-		EXPECT_EQ(object.points.count(), c.points);
-		EXPECT_EQ(object.triangles.count(), c.triangles);
-		EXPECT_EQ(object.strips.count(), c.strips);
-		EXPECT_LE(object.points.slots(), 100) << "no room is made for what was never read";
+		EXPECT_EQ(object.model->points.count(), c.points);
+		EXPECT_EQ(object.model->triangles.count(), c.triangles);
+		EXPECT_EQ(object.model->strips.count(), c.strips);
+		EXPECT_LE(object.model->points.slots(), 100) << "no room is made for what was never read";
 
 		testing::internal::CaptureStdout();
 		const std::vector<FeedbackPrimitive> drawn =
@@ -156,8 +156,8 @@ TEST_F(ModelFile, ADirectoryIsReportedWithTheSystemsReason)
 	TriangleObject object(nullptr, folder.path().c_str());
 	EXPECT_EQ(testing::internal::GetCapturedStderr(),
 	          "Whorlex: cannot read model file \"" + folder.path() + "\": Is a directory\n");
-	EXPECT_EQ(object.points.count(), 0);
-	EXPECT_EQ(object.strips.count(), 0);
+	EXPECT_EQ(object.model->points.count(), 0);
+	EXPECT_EQ(object.model->strips.count(), 0);
 }
 
 // With every coordinate 0 there is no scale to apply, and nothing is divided
@@ -172,13 +172,13 @@ TEST_F(ModelFile, AllZeroCoordinatesStayAsRead)
 	testing::internal::CaptureStderr();
 	TriangleObject object(nullptr, path.c_str());
 	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-	for (int i = 0; i < object.points.count(); i++) {
-		EXPECT_EQ(object.points[i].x, 0.0f);
-		EXPECT_EQ(object.points[i].y, 0.0f);
-		EXPECT_EQ(object.points[i].z, 0.0f);
+	for (int i = 0; i < object.model->points.count(); i++) {
+		EXPECT_EQ(object.model->points[i].x, 0.0f);
+		EXPECT_EQ(object.model->points[i].y, 0.0f);
+		EXPECT_EQ(object.model->points[i].z, 0.0f);
 	}
-	EXPECT_EQ(object.points[1].nx, 1.0f);
-	EXPECT_EQ(object.strips.count(), 1);
+	EXPECT_EQ(object.model->points[1].nx, 1.0f);
+	EXPECT_EQ(object.model->strips.count(), 1);
 }
 
 // A coordinate that is no finite number takes no part in the scale of the
@@ -195,15 +195,15 @@ TEST_F(ModelFile, NonFiniteCoordinatesDoNotPoisonTheScale)
 	    "Whorlex: model file \"" + path +
 	        "\": 3 vertices (the first is vertex 2) have coordinates that are not finite numbers; "
 	        "those coordinates are set to 0\n");
-	ASSERT_EQ(object.points.count(), 4);
+	ASSERT_EQ(object.model->points.count(), 4);
 	const float expected[4][3] = {
 	    {0.5f, -1, 0.25f}, {0, 0.25f, 0.5f}, {0.25f, 0, 0.25f}, {0.25f, 0.25f, 0}};
 	for (int i = 0; i < 4; i++) {
-		EXPECT_EQ(object.points[i].x, expected[i][0]) << "vertex " << i;
-		EXPECT_EQ(object.points[i].y, expected[i][1]) << "vertex " << i;
-		EXPECT_EQ(object.points[i].z, expected[i][2]) << "vertex " << i;
+		EXPECT_EQ(object.model->points[i].x, expected[i][0]) << "vertex " << i;
+		EXPECT_EQ(object.model->points[i].y, expected[i][1]) << "vertex " << i;
+		EXPECT_EQ(object.model->points[i].z, expected[i][2]) << "vertex " << i;
 	}
-	EXPECT_TRUE(std::isnan(object.points[2].nx)) << "normals stay as read";
+	EXPECT_TRUE(std::isnan(object.model->points[2].nx)) << "normals stay as read";
 }
 
 // A model read from a FIFO whose writer sends it whole and stays open: the
@@ -219,8 +219,8 @@ TEST_F(ModelFile, AModelFromAPipeThatStaysOpenIsReadAtOnce)
 	const TriangleObject object(nullptr, path.c_str());
 	writer.done();
 	EXPECT_FALSE(writer.closedFirst()) << "the model was read only once the writer closed";
-	EXPECT_EQ(object.points.count(), 4);
-	EXPECT_EQ(object.strips.count(), 1);
+	EXPECT_EQ(object.model->points.count(), 4);
+	EXPECT_EQ(object.model->strips.count(), 1);
 }
 
 } // namespace

@@ -301,13 +301,13 @@ TEST_F(CommandTest, EachAddAppendsOneModelCopyBuiltFromTheSameFile)
 		ASSERT_EQ(test.view->objectList.CountItems(), 1 + added);
 		EXPECT_EQ(objectAt(*test.view, 0), first);
 	}
-	const int points = static_cast<TriangleObject*>(first)->points.count();
+	const int points = static_cast<TriangleObject*>(first)->model->points.count();
 	EXPECT_GT(points, 0);
 	for (int32 i = 1; i < 4; i++) {
 		auto* copy = dynamic_cast<TriangleObject*>(objectAt(*test.view, i));
 		ASSERT_NE(copy, nullptr);
 		EXPECT_NE(copy, first);
-		EXPECT_EQ(copy->points.count(), points);
+		EXPECT_EQ(copy->model->points.count(), points);
 	}
 }
 
