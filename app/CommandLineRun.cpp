@@ -126,14 +126,15 @@ bool CommandLineRun::ModelReadable()
 	return readable;
 }
 
-// The copies come as the File menu's would, one message each.
+// The copies beside the first come in one message, and go into the scene at
+// once.
 void CommandLineRun::AddCopies()
 {
 	if (options.copies <= 1 || !LockWindow())
 		return;
 	BMessage add(ObjectView::kAddModel);
-	for (int32 i = 1; i < options.copies; i++)
-		window->PostMessage(&add, view);
+	add.AddInt32("count", options.copies - 1);
+	window->PostMessage(&add, view);
 	window->Unlock();
 }
 
@@ -222,7 +223,7 @@ void CommandLineRun::Measure()
 		be_app->PostMessage(B_QUIT_REQUESTED);
 }
 
-// The copies load one by one on the window's thread; once they are all in,
+// The copies go into the scene on the window's thread; once they are all in,
 // the swaps noted so far are put in *start.
 bool CommandLineRun::AwaitCopies(size_t* start)
 {
