@@ -45,6 +45,7 @@ bigtime_t processorTime()
 
 CommandLineRun::CommandLineRun(const StartOptions& options, QuentleWindow* window)
     : options(options), window(window), view(nullptr), swapInterval(0), softwareRenderer(false),
+      sceneCopies(0),
       stopSem(create_sem(0, "command line stop")), thread(-1), exitStatus(0)
 {
 }
@@ -320,6 +321,9 @@ bool CommandLineRun::RunBenchmark(size_t first)
 		Fail("the window closed before the benchmark was over");
 		return false;
 	}
+	view->objectListLock.Lock();
+	sceneCopies = view->objectList.CountItems();
+	view->objectListLock.Unlock();
 	view->LockGL();
 	std::vector<bigtime_t> swaps(swapLog.begin() + first,
 	                             std::upper_bound(swapLog.begin(), swapLog.end(), end));
@@ -354,6 +358,7 @@ void CommandLineRun::PrintSummary(const std::vector<bigtime_t>& swaps, bigtime_t
 	frameTime.AddDouble("worst", statistics.WorstMs());
 	BJsonObject benchmark;
 	benchmark.AddInt64("copies", options.copies);
+	benchmark.AddInt64("copies_in_scene", sceneCopies);
 	benchmark.AddInt64("frames", statistics.Frames());
 	benchmark.AddDouble("seconds", statistics.Seconds());
 	benchmark.AddDouble("mean_fps", statistics.MeanFramesPerSecond());

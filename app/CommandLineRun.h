@@ -71,6 +71,9 @@ private:
 	int32 swapInterval;
 	bool softwareRenderer;
 
+	// The copies the scene held as the benchmark ended: the thread's own.
+	int32 sceneCopies;
+
 	// The GL lock's, through the view's SetSwapLog.
 	std::vector<bigtime_t> swapLog;
 
