@@ -10,16 +10,23 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <Application.h>
+
 #include "NumberScanner.h"
 
 namespace {
 
+const char* const tooLarge = "it is larger than 1 GiB, the most a model file may hold";
+
 // Each prints the error line and answers its reason, for the user to see.
-std::string reportUnreadable(const char* path, int error)
+std::string reportUnreadable(const char* path, const std::string& reason)
 {
-	std::fprintf(stderr, "Whorlex: cannot read model file \"%s\": %s\n", path,
-	             std::strerror(error));
-	return std::strerror(error);
+	std::fprintf(stderr, "Whorlex: cannot read model file \"%s\": %s\n", path, reason.c_str());
+	return reason;
 }
 
 std::string reportStop(const char* path, const std::string& where)
@@ -29,10 +36,23 @@ std::string reportStop(const char* path, const std::string& where)
 	return "reading stopped at " + where;
 }
 
-std::string reportStop(const char* path, const char* record, int number, int announced)
+// Reading stopped at where: for the file's own fault, the bound, or a quit,
+// which is not the user's to hear of.
+std::string reportStop(const NumberScanner& scanner, const char* path, const std::string& where)
 {
-	return reportStop(path, std::string(record) + " " + std::to_string(number) + " of " +
-	                            std::to_string(announced));
+	if (scanner.stopped())
+		return Model::quitting;
+	if (scanner.limitReached())
+		return reportUnreadable(path, tooLarge);
+	return reportStop(path, where);
+}
+
+std::string reportStop(const NumberScanner& scanner, const char* path, const char* record,
+                       int number, int announced)
+{
+	return reportStop(scanner, path,
+	                  std::string(record) + " " + std::to_string(number) + " of " +
+	                      std::to_string(announced));
 }
 
 // The pair starting with next goes on from the quad that previous closed:
@@ -55,22 +75,54 @@ int recordsThatFit(const NumberScanner& scanner, int announced, int numbers)
 
 Model::Model(const char* path) : points(100, 100), triangles(100, 100), strips(50, 50)
 {
-	std::FILE* file = std::fopen(path, "r");
-	if (file == nullptr) {
-		readFailure = reportUnreadable(path, errno);
+	std::FILE* file = open(path);
+	if (file == nullptr)
 		return;
-	}
-	NumberScanner scanner(file);
-	if (scanner.errorNumber() != 0) {
-		readFailure = reportUnreadable(path, scanner.errorNumber());
-	} else {
-		const bool pointsRead = readPoints(scanner, path);
-		scalePoints(path);
-		if (pointsRead && readTriangles(scanner, path))
-			buildStrips();
-		makeStripBoxes();
-	}
+	// One byte past the bound tells a file that grew past it while read.
+	NumberScanner scanner(file, maxFileBytes + 1, &BApplication::QuitAsked);
+	if (scanner.errorNumber() != 0)
+		readFailure = reportUnreadable(path, std::strerror(scanner.errorNumber()));
+	else
+		read(scanner, path);
 	std::fclose(file);
+}
+
+// Opened without waiting, a pipe with no writer or a device is found out
+// before anything is read from it.
+std::FILE* Model::open(const char* path)
+{
+	const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+	if (descriptor < 0) {
+		readFailure = reportUnreadable(path, std::strerror(errno));
+		return nullptr;
+	}
+	struct stat status;
+	std::string refusal;
+	if (fstat(descriptor, &status) != 0)
+		refusal = std::strerror(errno);
+	else if (S_ISDIR(status.st_mode))
+		refusal = std::strerror(EISDIR);
+	else if (!S_ISREG(status.st_mode))
+		refusal = "it is not a regular file";
+	else if (size_t(status.st_size) > maxFileBytes)
+		refusal = tooLarge;
+	std::FILE* file = nullptr;
+	if (refusal.empty() && fcntl(descriptor, F_SETFL, 0) == 0)
+		file = fdopen(descriptor, "r");
+	if (file == nullptr) {
+		readFailure = reportUnreadable(path, refusal.empty() ? std::strerror(errno) : refusal);
+		::close(descriptor);
+	}
+	return file;
+}
+
+void Model::read(NumberScanner& scanner, const char* path)
+{
+	const bool pointsRead = readPoints(scanner, path);
+	scalePoints(path);
+	if (pointsRead && readTriangles(scanner, path))
+		buildStrips();
+	makeStripBoxes();
 }
 
 Model::~Model()
@@ -84,7 +136,7 @@ bool Model::readPoints(NumberScanner& scanner, const char* path)
 {
 	int announced = 0;
 	if (!scanner.readInt(announced) || announced < 0) {
-		readFailure = reportStop(path, "the vertex count");
+		readFailure = reportStop(scanner, path, "the vertex count");
 		return false;
 	}
 	points.reserve(recordsThatFit(scanner, announced, 6));
@@ -92,7 +144,7 @@ bool Model::readPoints(NumberScanner& scanner, const char* path)
 		MeshPoint p;
 		if (!scanner.readFloat(p.x) || !scanner.readFloat(p.y) || !scanner.readFloat(p.z) ||
 		    !scanner.readFloat(p.nx) || !scanner.readFloat(p.ny) || !scanner.readFloat(p.nz)) {
-			readFailure = reportStop(path, "vertex", i + 1, announced);
+			readFailure = reportStop(scanner, path, "vertex", i + 1, announced);
 			return false;
 		}
 		points.append(p);
@@ -106,7 +158,7 @@ bool Model::readTriangles(NumberScanner& scanner, const char* path)
 {
 	int announced = 0;
 	if (!scanner.readInt(announced) || announced < 0) {
-		readFailure = reportStop(path, "the triangle count");
+		readFailure = reportStop(scanner, path, "the triangle count");
 		return false;
 	}
 	triangles.reserve(recordsThatFit(scanner, announced, 3));
@@ -114,7 +166,7 @@ bool Model::readTriangles(NumberScanner& scanner, const char* path)
 		MeshTriangle t;
 		if (!scanner.readInt(t.index[0]) || !scanner.readInt(t.index[1]) ||
 		    !scanner.readInt(t.index[2])) {
-			readFailure = reportStop(path, "triangle", i + 1, announced);
+			readFailure = reportStop(scanner, path, "triangle", i + 1, announced);
 			break;
 		}
 		triangles.append(t);

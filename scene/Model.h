@@ -10,6 +10,7 @@
 #include "ItemArray.h"
 #include "ScissorCull.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,10 @@ class Model
 public:
 	// Reads the model file at path. A file that cannot be read, or holds fewer
 	// or other numbers than it announces, is reported with one line on standard
-	// error; the model keeps whatever whole records came before.
+	// error; the model keeps whatever whole records came before. Only a regular
+	// file of at most maxFileBytes is read: anything else (a pipe, a device)
+	// could block the reader or never end. The read stops early, with no
+	// line, once the application is asked to quit.
 	explicit Model(const char* path);
 	~Model();
 	Model(const Model&) = delete;
@@ -64,11 +68,19 @@ public:
 	// was.
 	std::string readFailure;
 
+	// The largest model file read, 1 GiB: a model of twenty million vertices
+	// fits, thousands of times the program's own.
+	static constexpr size_t maxFileBytes = size_t(1) << 30;
+	// readFailure of a read given up for a quit.
+	static constexpr const char* quitting = "the program is quitting";
+
 	// The working buffer of the strip builder: a longer run of quads is closed
 	// early and goes on as a new strip.
 	static constexpr int stripBufferSize = 1024;
 
 private:
+	std::FILE* open(const char* path);
+	void read(NumberScanner& scanner, const char* path);
 	bool readPoints(NumberScanner& scanner, const char* path);
 	bool readTriangles(NumberScanner& scanner, const char* path);
 	void scalePoints(const char* path);

@@ -37,7 +37,7 @@ void TriangleObject::DoDrawing(bool forID)
 	}
 	applyMaterial();
 	if (geometry != nullptr) {
-		geometry->Draw();
+		geometry->Draw(&parentView->stopping);
 		return;
 	}
 	for (int s = 0; s < model->strips.count(); s++)

@@ -3,6 +3,7 @@
 #include "ObjectView.h"
 
 #include <Alert.h>
+#include <Application.h>
 #include <FindDirectory.h>
 #include <Menu.h>
 #include <MenuItem.h>
@@ -41,11 +42,12 @@ bool windowSide(const ObjectView* view)
 
 // Started from a launcher, nobody sees the model's error line: the desktop's
 // alert says the same, for the copy the view starts with only (not for every
-// copy added later). It never waits for an answer.
+// copy added later), unless the read was given up for a quit. It never
+// waits for an answer.
 void alertUnreadableModel(const GLObject* first)
 {
 	auto* copy = dynamic_cast<const TriangleObject*>(first);
-	if (copy == nullptr || copy->model->readFailure.empty())
+	if (copy == nullptr || copy->model->readFailure.empty() || BApplication::QuitAsked())
 		return;
 	const std::string text = "The model file \"" + std::string(quentlePath) +
 	                         "\" cannot be read: " + copy->model->readFailure + ".";

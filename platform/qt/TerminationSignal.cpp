@@ -23,6 +23,7 @@ int sPipe[2] = {-1, -1};
 
 void OnTerminate(int)
 {
+	BApplication::NoteQuitAsked();
 	const int saved = errno;
 	const char byte = 1;
 	// A full pipe already holds a request; the byte is not needed then.

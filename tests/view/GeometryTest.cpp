@@ -46,10 +46,10 @@ TEST(ModelGeometryTest, EachContextGetsAListOfItsOwn)
 	const std::shared_ptr<ModelGeometry> inFirst = geometryOf(*first.view);
 	const std::shared_ptr<ModelGeometry> inSecond = geometryOf(*second.view);
 	ASSERT_NE(inFirst, inSecond);
-	ASSERT_NE(inFirst->List(), 0u);
-	ASSERT_NE(inSecond->List(), 0u);
-	EXPECT_TRUE(isListIn(*first.view, inFirst->List()));
-	EXPECT_TRUE(isListIn(*second.view, inSecond->List()));
+	ASSERT_EQ(inFirst->Lists().size(), 1u);
+	ASSERT_EQ(inSecond->Lists().size(), 1u);
+	EXPECT_TRUE(isListIn(*first.view, inFirst->Lists()[0]));
+	EXPECT_TRUE(isListIn(*second.view, inSecond->Lists()[0]));
 }
 
 // Copies added later call the list the first one made; once the last copy
@@ -62,8 +62,8 @@ TEST(ModelGeometryTest, CopiesShareTheListAndTheLastFreesIt)
 	ASSERT_TRUE(test.deliver(add));
 	stopSpinning(*test.view);
 	ASSERT_TRUE(test.waitUntilIdle());
-	const GLuint list = geometryOf(*test.view)->List();
-	ASSERT_NE(list, 0u);
+	ASSERT_EQ(geometryOf(*test.view)->Lists().size(), 1u);
+	const GLuint list = geometryOf(*test.view)->Lists()[0];
 	GLint lists = 0;
 	test.view->LockGL();
 	for (GLuint id = 1; id < list + 8; id++)
