@@ -3,7 +3,8 @@
 // it never changes, so any number of scene objects, on any thread, may share
 // one: nothing in it is written after its constructor but the arrays' own
 // report of a bad index (see ItemArray.h), which happens under the GL lock of
-// the view that draws it.
+// the view that draws it; two views drawing a model with bad indices at once
+// would race there.
 #ifndef WHORLEX_MODEL_H
 #define WHORLEX_MODEL_H
 

@@ -48,6 +48,10 @@ namespace {
 
 constexpr int kWidth = 296;
 constexpr int kHeight = 290;
+// A display list of each copy's own holds the model's vertices once per copy,
+// about 0.4 MB: ten thousand would take gigabytes, so the list loop stops
+// at this count.
+constexpr int kMostListCopies = 2000;
 
 struct Settings
 {
@@ -277,7 +281,7 @@ void report(const Settings& settings, int copies, bool noop)
 {
 	const ProgramFigures program = runProgram(settings, copies, noop);
 	const double vertex = runRawLoop(settings, "vertex", copies, noop);
-	const double list = runRawLoop(settings, "list", copies, noop);
+	const double list = copies <= kMostListCopies ? runRawLoop(settings, "list", copies, noop) : 0;
 	const std::string giveUp = "over " + std::to_string(int(settings.giveUp)) + " s";
 	std::printf("%-9s %7d  %12s  %10s  %9s  %9s  %9s  %8s  %8s\n", noop ? "noop" : "llvmpipe",
 	            copies,
@@ -333,10 +337,10 @@ int main(int argc, char** argv)
 	}
 	std::printf("program: %s; window %d x %d; benchmark %.1f s a run; give up after %.0f s\n"
 	            "start to scene: from the program's start to the first frame holding every copy; "
-	            "resident: peak\n"
+	            "resident: peak; raw list: not above %d copies\n"
 	            "%-9s %7s  %12s  %10s  %9s  %9s  %9s  %8s  %8s\n",
 	            settings.program.c_str(), kWidth, kHeight, settings.seconds, settings.giveUp,
-	            "renderer", "copies", "to scene", "resident", "fps", "raw vert", "raw list",
+	            kMostListCopies, "renderer", "copies", "to scene", "resident", "fps", "raw vert", "raw list",
 	            "/vert", "/list");
 	for (bool noop : {false, true})
 		for (int copies : settings.counts)
