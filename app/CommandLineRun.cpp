@@ -45,8 +45,7 @@ bigtime_t processorTime()
 
 CommandLineRun::CommandLineRun(const StartOptions& options, QuentleWindow* window)
     : options(options), window(window), view(nullptr), swapInterval(0), softwareRenderer(false),
-      sceneCopies(0),
-      stopSem(create_sem(0, "command line stop")), thread(-1), exitStatus(0)
+      sceneCopies(0), stopSem(create_sem(0, "command line stop")), thread(-1), exitStatus(0)
 {
 }
 
@@ -280,10 +279,13 @@ size_t CommandLineRun::CountSwaps()
 	return count;
 }
 
-// True once the time has come; false when the run is stopped first.
+// True once the time has come; false when the run is stopped first. A time
+// already past (a frame of thousands of copies outlasts a progress line's
+// interval) has come: the semaphore answers that it would block.
 bool CommandLineRun::WaitUntil(bigtime_t time)
 {
-	return acquire_sem_etc(stopSem, 1, B_ABSOLUTE_TIMEOUT, time) == B_TIMED_OUT;
+	const status_t waited = acquire_sem_etc(stopSem, 1, B_ABSOLUTE_TIMEOUT, time);
+	return waited == B_TIMED_OUT || waited == B_WOULD_BLOCK;
 }
 
 bool CommandLineRun::RunBenchmark(size_t first)

@@ -12,8 +12,7 @@ bool ModelCache::Identify(const char* path, FileIdentity* identity)
 	if (::stat(path, &status) != 0)
 		return false;
 	*identity = FileIdentity{status.st_dev, status.st_ino, status.st_size,
-	                         static_cast<long long>(status.st_mtim.tv_sec),
-	                         status.st_mtim.tv_nsec};
+	                         static_cast<long long>(status.st_mtim.tv_sec), status.st_mtim.tv_nsec};
 	return true;
 }
 

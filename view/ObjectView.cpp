@@ -225,10 +225,10 @@ ObjectView::ObjectView(BRect frame, const char* name, uint32 resizingMode, uint3
       showFps(true), gouraudApplied(true), gouraud(true), zBufferApplied(true), zBuffer(true),
       cullingApplied(true), culling(true), lightingApplied(true), lighting(true),
       filledApplied(true), filled(true), perspectiveApplied(false), perspective(false),
-      fogApplied(false), fog(false), stopping(false), redrawPending(false), viewRatioApplied(1.0), viewRatio(1.0),
-      fpsSamples(), objectDistance(depthOfView * 0.125), objectDistanceApplied(depthOfView * 0.125),
-      dragLastX(0), dragLastY(0), dragDeltaX(0), dragDeltaY(0), dragging(false),
-      dragObject(nullptr), dragButtons(0)
+      fogApplied(false), fog(false), stopping(false), redrawPending(false), viewRatioApplied(1.0),
+      viewRatio(1.0), fpsSamples(), objectDistance(depthOfView * 0.125),
+      objectDistanceApplied(depthOfView * 0.125), dragLastX(0), dragLastY(0), dragDeltaX(0),
+      dragDeltaY(0), dragging(false), dragObject(nullptr), dragButtons(0)
 {
 	shutdownSem = create_sem(1, "quitting sem");
 	redrawSem = create_sem(0, "draw event");
@@ -565,11 +565,13 @@ void ObjectView::MessageReceived(BMessage* message)
 // under one hold of it: the window thread waits for the frame in progress
 // at most, and that frame never sees half of them. Copies of an unchanged
 // model share it, so only the first of them may read the file. A count
-// below one (or none) adds one copy.
+// below one (or none) adds one copy, a count above the most the command line
+// asks for adds that many.
 void ObjectView::addModels(int32 count)
 {
+	count = std::clamp<int32>(count, 1, kMostCopiesAtOnce);
 	std::vector<GLObject*> copies;
-	copies.reserve(size_t(std::max<int32>(count, 1)));
+	copies.reserve(size_t(count));
 	do
 		copies.push_back(new TriangleObject(this, quentlePath));
 	while (int32(copies.size()) < count);

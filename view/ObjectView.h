@@ -31,7 +31,7 @@ public:
 	// The commands of the menus: four characters, the first in the most
 	// significant byte.
 	// "addm" adds one copy of the model, or as many as its int32 "count"
-	// says, all at once.
+	// says (at most kMostCopiesAtOnce), all at once.
 	static constexpr uint32 kAddModel = 0x6164646D;          // "addm"
 	static constexpr uint32 kTogglePerspective = 0x70727370; // "prsp"
 	static constexpr uint32 kToggleFps = 0x66707320;         // "fps "
@@ -42,6 +42,7 @@ public:
 	static constexpr uint32 kToggleGouraud = 0x676F7572;     // "gour"
 	static constexpr uint32 kToggleFog = 0x666F6720;         // "fog "
 	static constexpr uint32 kSetLight = 0x6C697473;          // "lits"
+	static constexpr int32 kMostCopiesAtOnce = 10000;
 
 	// Loads the first model copy from quentlePath.
 	ObjectView(BRect frame, const char* name, uint32 resizingMode, uint32 options);

@@ -117,10 +117,13 @@ int rawLoop(const std::string& kind, int copies, double seconds)
 		BareScene::SetUp(kWidth, kHeight);
 		if (kind == "vertex") {
 			BareScene scene(copies, path.c_str());
-			measure(span, [&] {
-				scene.DrawFrame();
-				glXSwapBuffers(display, window);
-			}, &frames, &time);
+			measure(
+			    span,
+			    [&] {
+				    scene.DrawFrame();
+				    glXSwapBuffers(display, window);
+			    },
+			    &frames, &time);
 			return;
 		}
 		const Model model(path.c_str());
@@ -133,14 +136,17 @@ int rawLoop(const std::string& kind, int copies, double seconds)
 			glEndList();
 			scene.push_back(std::make_unique<ListedCopy>(list));
 		}
-		measure(span, [&] {
-			glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-			for (auto& copy : scene) {
-				copy->SpinIt();
-				copy->Draw(false, nullptr);
-			}
-			glXSwapBuffers(display, window);
-		}, &frames, &time);
+		measure(
+		    span,
+		    [&] {
+			    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+			    for (auto& copy : scene) {
+				    copy->SpinIt();
+				    copy->Draw(false, nullptr);
+			    }
+			    glXSwapBuffers(display, window);
+		    },
+		    &frames, &time);
 	});
 	if (!drawn)
 		return 1;
@@ -234,9 +240,9 @@ struct ProgramFigures
 ProgramFigures runProgram(const Settings& settings, int copies, bool noop)
 {
 	const std::string seconds = std::to_string(settings.seconds);
-	const ChildRun run = runChild({settings.program, "--copies", std::to_string(copies),
-	                               "--benchmark=" + seconds, "--json"},
-	                              noop, settings.giveUp);
+	const ChildRun run = runChild(
+	    {settings.program, "--copies", std::to_string(copies), "--benchmark=" + seconds, "--json"},
+	    noop, settings.giveUp);
 	ProgramFigures figures;
 	const auto firstSwap = jsonNumber(run.output, "first_swap_us");
 	const auto fps = jsonNumber(run.output, "mean_fps");
@@ -257,13 +263,12 @@ double runRawLoop(const Settings& settings, const char* kind, int copies, bool n
 	if (length <= 0)
 		return 0;
 	self[length] = '\0';
-	const ChildRun run = runChild({self, "--raw", kind, std::to_string(copies),
-	                               std::to_string(settings.seconds)},
-	                              noop, settings.giveUp);
+	const ChildRun run =
+	    runChild({self, "--raw", kind, std::to_string(copies), std::to_string(settings.seconds)},
+	             noop, settings.giveUp);
 	long frames = 0;
 	long long time = 0;
-	if (!run.ended || std::sscanf(run.output.c_str(), "%ld %lld", &frames, &time) != 2 ||
-	    time <= 0)
+	if (!run.ended || std::sscanf(run.output.c_str(), "%ld %lld", &frames, &time) != 2 || time <= 0)
 		return 0;
 	return frames * 1e6 / double(time);
 }
@@ -283,16 +288,14 @@ void report(const Settings& settings, int copies, bool noop)
 	const double vertex = runRawLoop(settings, "vertex", copies, noop);
 	const double list = copies <= kMostListCopies ? runRawLoop(settings, "list", copies, noop) : 0;
 	const std::string giveUp = "over " + std::to_string(int(settings.giveUp)) + " s";
-	std::printf("%-9s %7d  %12s  %10s  %9s  %9s  %9s  %8s  %8s\n", noop ? "noop" : "llvmpipe",
-	            copies,
-	            program.ran ? orNothing(true, "%.0f ms", program.startToSceneMs).c_str()
-	                        : giveUp.c_str(),
-	            noop ? "" : orNothing(program.ran, "%.0f MB", program.peakResidentKb / 1024.0).c_str(),
-	            orNothing(program.ran, "%.1f", program.fps).c_str(),
-	            orNothing(vertex > 0, "%.1f", vertex).c_str(),
-	            orNothing(list > 0, "%.1f", list).c_str(),
-	            orNothing(program.ran && vertex > 0, "%.2f", program.fps / vertex).c_str(),
-	            orNothing(program.ran && list > 0, "%.2f", program.fps / list).c_str());
+	std::printf(
+	    "%-9s %7d  %12s  %10s  %9s  %9s  %9s  %8s  %8s\n", noop ? "noop" : "llvmpipe", copies,
+	    program.ran ? orNothing(true, "%.0f ms", program.startToSceneMs).c_str() : giveUp.c_str(),
+	    noop ? "" : orNothing(program.ran, "%.0f MB", program.peakResidentKb / 1024.0).c_str(),
+	    orNothing(program.ran, "%.1f", program.fps).c_str(),
+	    orNothing(vertex > 0, "%.1f", vertex).c_str(), orNothing(list > 0, "%.1f", list).c_str(),
+	    orNothing(program.ran && vertex > 0, "%.2f", program.fps / vertex).c_str(),
+	    orNothing(program.ran && list > 0, "%.2f", program.fps / list).c_str());
 	std::fflush(stdout);
 }
 
@@ -340,8 +343,8 @@ int main(int argc, char** argv)
 	            "resident: peak; raw list: not above %d copies\n"
 	            "%-9s %7s  %12s  %10s  %9s  %9s  %9s  %8s  %8s\n",
 	            settings.program.c_str(), kWidth, kHeight, settings.seconds, settings.giveUp,
-	            kMostListCopies, "renderer", "copies", "to scene", "resident", "fps", "raw vert", "raw list",
-	            "/vert", "/list");
+	            kMostListCopies, "renderer", "copies", "to scene", "resident", "fps", "raw vert",
+	            "raw list", "/vert", "/list");
 	for (bool noop : {false, true})
 		for (int copies : settings.counts)
 			report(settings, copies, noop);

@@ -16,8 +16,8 @@
 
 #include <unistd.h>
 
-#include "ShellModel.h"
 #include "Model.h"
+#include "ShellModel.h"
 
 namespace {
 

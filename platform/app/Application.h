@@ -91,7 +91,8 @@ public:
 	// The kit's own, for long work outside the loopers (reading a large
 	// file, say): true from the moment the application is asked to quit
 	// (B_QUIT_REQUESTED reaching it, SIGTERM) until a window refuses or a
-	// new application object is made; any thread, no lock. The work stops early and lets the quit go on.
+	// new application object is made; any thread, no lock. The work stops early and lets the quit
+	// go on.
 	static bool QuitAsked();
 	// Async-signal-safe: a termination signal's handler calls it.
 	static void NoteQuitAsked();

@@ -59,8 +59,8 @@ float checkStrips(TriangleObject& object)
 	int quads = 0;
 	for (int s = 0; s < object.model->strips.count(); s++) {
 		const QuadStrip& strip = object.model->strips[s];
-		if (strip.count < 4 || strip.count % 2 != 0 ||
-		    strip.count > Model::stripBufferSize || strip.indices == nullptr)
+		if (strip.count < 4 || strip.count % 2 != 0 || strip.count > Model::stripBufferSize ||
+		    strip.indices == nullptr)
 			broken("a strip that is no whole number of quads in the buffer", s);
 		quads += strip.count / 2 - 1;
 		for (int i = 0; i < strip.count; i++)

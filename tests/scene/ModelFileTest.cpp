@@ -21,10 +21,10 @@
 #include "GlFeedback.h"
 #include "GlTestContext.h"
 #include "ModelFilePipe.h"
-#include "Watchdog.h"
 #include "ModelText.h"
 #include "TempFolder.h"
 #include "TriangleObject.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -231,8 +231,10 @@ TEST_F(ModelFile, WhatIsNotARegularFileIsRefusedAtOnce)
 	    {"a FIFO with no writer", fifo, [] { return nullptr; }},
 	    // Opened for reading and writing, so that the writer need not wait.
 	    {"a FIFO whose writer sends a model and stays open", fifo,
-	     [&] { return std::make_unique<ModelFilePipe>(open(fifo.c_str(), O_RDWR),
-	                                                  std::vector<std::string>{quad}); }},
+	     [&] {
+		     return std::make_unique<ModelFilePipe>(open(fifo.c_str(), O_RDWR),
+		                                            std::vector<std::string>{quad});
+	     }},
 	    {"a device that never ends", "/dev/zero", [] { return nullptr; }},
 	};
 	for (const Case& c : cases) {
@@ -263,15 +265,18 @@ TEST_F(ModelFile, AFileLargerThanTheBoundIsRefusedBeforeItIsRead)
 }
 
 // Asked to quit, the reader gives up at its next read of the file, quietly:
-// the program is ending. In a process of its own, since the request stays.
+// the program is ending. In a process of its own, started afresh (the GL
+// tests leave threads behind), since the request stays; it ends at once,
+// before any check at exit could speak.
 TEST_F(ModelFile, AReadStopsQuietlyOnceTheProgramIsAskedToQuit)
 {
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	const std::string path = folder.write("quad.data", quad);
 	EXPECT_EXIT(
 	    {
 		    BApplication::NoteQuitAsked();
 		    const Model model(path.c_str());
-		    std::exit(model.readFailure == Model::quitting && model.points.count() == 0 ? 0 : 1);
+		    _exit(model.readFailure == Model::quitting && model.points.count() == 0 ? 0 : 1);
 	    },
 	    testing::ExitedWithCode(0), "^$");
 }

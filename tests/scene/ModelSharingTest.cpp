@@ -27,9 +27,9 @@ namespace {
 // in as many characters, -0.25 in more.
 std::string quadAt(float firstX)
 {
-	return modelText({{firstX, -1, 0, 0, 0, 1}, {-1, 1, 0, 0, 0, 1}, {1, 1, 0, 0, 0, 1},
-	                  {1, -1, 0, 0, 0, 1}},
-	                 {{3, 0, 1}, {3, 1, 2}});
+	return modelText(
+	    {{firstX, -1, 0, 0, 0, 1}, {-1, 1, 0, 0, 0, 1}, {1, 1, 0, 0, 0, 1}, {1, -1, 0, 0, 0, 1}},
+	    {{3, 0, 1}, {3, 1, 2}});
 }
 
 timespec modifiedTime(const std::string& path)
