@@ -13,7 +13,7 @@
 // it did not start.
 //
 // Usage: copies-bench [--program PATH] [--counts 1,100,1000,10000]
-//                     [--seconds S] [--give-up S]
+//                     [--seconds S] [--give-up S] [--renderer llvmpipe|noop]
 // (the program defaults to whorlex beside the bench; the raw loops are this
 // program again, started as "copies-bench --raw vertex|list COPIES SECONDS")
 #include "BareScene.h"
@@ -57,6 +57,7 @@ struct Settings
 {
 	std::string program;
 	std::vector<int> counts{1, 100, 1000, 10000};
+	std::vector<bool> noop{false, true};
 	double seconds = 3;
 	double giveUp = 120;
 };
@@ -255,21 +256,28 @@ ProgramFigures runProgram(const Settings& settings, int copies, bool noop)
 	return figures;
 }
 
-// Frames per second of a raw loop; 0 when it could not run in time.
-double runRawLoop(const Settings& settings, const char* kind, int copies, bool noop)
+// This program's own path.
+std::string selfPath()
 {
 	char self[4096];
 	const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-	if (length <= 0)
-		return 0;
-	self[length] = '\0';
-	const ChildRun run =
-	    runChild({self, "--raw", kind, std::to_string(copies), std::to_string(settings.seconds)},
-	             noop, settings.giveUp);
+	return length > 0 ? std::string(self, size_t(length)) : std::string();
+}
+
+// Frames per second of a raw loop, and its peak resident size; 0 when it
+// could not run in time.
+double runRawLoop(const Settings& settings, const char* kind, int copies, bool noop,
+                  long* peakResidentKb = nullptr)
+{
+	const ChildRun run = runChild(
+	    {selfPath(), "--raw", kind, std::to_string(copies), std::to_string(settings.seconds)}, noop,
+	    settings.giveUp);
 	long frames = 0;
 	long long time = 0;
 	if (!run.ended || std::sscanf(run.output.c_str(), "%ld %lld", &frames, &time) != 2 || time <= 0)
 		return 0;
+	if (peakResidentKb != nullptr)
+		*peakResidentKb = run.peakResidentKb;
 	return frames * 1e6 / double(time);
 }
 
@@ -282,18 +290,26 @@ std::string orNothing(bool ran, const char* format, double value)
 	return text;
 }
 
+// A frame rate with as many decimals as its size needs.
+std::string rate(bool ran, double value)
+{
+	return orNothing(ran, value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.2f", value);
+}
+
 void report(const Settings& settings, int copies, bool noop)
 {
 	const ProgramFigures program = runProgram(settings, copies, noop);
-	const double vertex = runRawLoop(settings, "vertex", copies, noop);
+	long vertexResidentKb = 0;
+	const double vertex = runRawLoop(settings, "vertex", copies, noop, &vertexResidentKb);
 	const double list = copies <= kMostListCopies ? runRawLoop(settings, "list", copies, noop) : 0;
 	const std::string giveUp = "over " + std::to_string(int(settings.giveUp)) + " s";
 	std::printf(
-	    "%-9s %7d  %12s  %10s  %9s  %9s  %9s  %8s  %8s\n", noop ? "noop" : "llvmpipe", copies,
+	    "%-9s %7d  %12s  %10s  %10s  %9s  %9s  %9s  %8s  %8s\n", noop ? "noop" : "llvmpipe", copies,
 	    program.ran ? orNothing(true, "%.0f ms", program.startToSceneMs).c_str() : giveUp.c_str(),
 	    noop ? "" : orNothing(program.ran, "%.0f MB", program.peakResidentKb / 1024.0).c_str(),
-	    orNothing(program.ran, "%.1f", program.fps).c_str(),
-	    orNothing(vertex > 0, "%.1f", vertex).c_str(), orNothing(list > 0, "%.1f", list).c_str(),
+	    noop ? "" : orNothing(vertex > 0, "%.0f MB", vertexResidentKb / 1024.0).c_str(),
+	    rate(program.ran, program.fps).c_str(), rate(vertex > 0, vertex).c_str(),
+	    rate(list > 0, list).c_str(),
 	    orNothing(program.ran && vertex > 0, "%.2f", program.fps / vertex).c_str(),
 	    orNothing(program.ran && list > 0, "%.2f", program.fps / list).c_str());
 	std::fflush(stdout);
@@ -311,12 +327,8 @@ std::vector<int> parseCounts(const char* text)
 
 std::string besideMe(const char* name)
 {
-	char self[4096];
-	const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-	if (length <= 0)
-		return name;
-	std::string path(self, size_t(length));
-	return path.substr(0, path.rfind('/') + 1) + name;
+	const std::string self = selfPath();
+	return self.substr(0, self.rfind('/') + 1) + name;
 }
 
 } // namespace
@@ -337,15 +349,18 @@ int main(int argc, char** argv)
 			settings.seconds = std::atof(argv[i + 1]);
 		else if (option == "--give-up")
 			settings.giveUp = std::atof(argv[i + 1]);
+		else if (option == "--renderer")
+			settings.noop = {std::strcmp(argv[i + 1], "noop") == 0};
 	}
 	std::printf("program: %s; window %d x %d; benchmark %.1f s a run; give up after %.0f s\n"
 	            "start to scene: from the program's start to the first frame holding every copy; "
-	            "resident: peak; raw list: not above %d copies\n"
-	            "%-9s %7s  %12s  %10s  %9s  %9s  %9s  %8s  %8s\n",
+	            "resident: peak, the program's and the raw vertex loop's; raw list: not above %d "
+	            "copies\n"
+	            "%-9s %7s  %12s  %10s  %10s  %9s  %9s  %9s  %8s  %8s\n",
 	            settings.program.c_str(), kWidth, kHeight, settings.seconds, settings.giveUp,
-	            kMostListCopies, "renderer", "copies", "to scene", "resident", "fps", "raw vert",
-	            "raw list", "/vert", "/list");
-	for (bool noop : {false, true})
+	            kMostListCopies, "renderer", "copies", "to scene", "resident", "raw res.", "fps",
+	            "raw vert", "raw list", "/vert", "/list");
+	for (bool noop : settings.noop)
 		for (int copies : settings.counts)
 			report(settings, copies, noop);
 	return 0;
