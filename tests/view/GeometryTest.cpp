@@ -32,14 +32,15 @@ bool isListIn(ProbeView& view, GLuint list)
 }
 
 // Two views, each with its own context, showing copies of one model: the
-// model is shared, its display list is not.
+// model is shared, its display list is not. The second is made once the
+// first rests: the views' frames share the scene's background colour.
 TEST(ModelGeometryTest, EachContextGetsAListOfItsOwn)
 {
 	TestWindow first(296, 290, stopSpinning);
-	TestWindow second(296, 290, stopSpinning);
 	ASSERT_TRUE(first.view->waitForFrames(1));
-	ASSERT_TRUE(second.view->waitForFrames(1));
 	ASSERT_TRUE(first.waitUntilIdle());
+	TestWindow second(296, 290, stopSpinning);
+	ASSERT_TRUE(second.view->waitForFrames(1));
 	ASSERT_TRUE(second.waitUntilIdle());
 	EXPECT_EQ(static_cast<TriangleObject*>(objectAt(*first.view, 0))->model,
 	          static_cast<TriangleObject*>(objectAt(*second.view, 0))->model);
