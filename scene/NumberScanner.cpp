@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <climits>
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
@@ -220,13 +219,13 @@ bool NumberScanner::scanInt(int& value, const char*& end) const
 	while (at < fEnd && isDigit(*at))
 		at++;
 	end = at;
-	// "%d" converts as strtol does, saturating at the range of a long, and
-	// then keeps the low 32 bits of that long.
+	// "%d" would keep the low 32 bits of what strtol made of the digits, so
+	// 4294967298 would come out as 2: a number past an int is refused.
 	const char* from = *fNext == '+' ? fNext + 1 : fNext;
-	long wide = 0;
-	if (std::from_chars(from, at, wide).ec == std::errc::result_out_of_range)
-		wide = *fNext == '-' ? LONG_MIN : LONG_MAX;
-	value = static_cast<int>(wide);
+	int whole = 0;
+	if (std::from_chars(from, at, whole).ec != std::errc())
+		return false;
+	value = whole;
 	return true;
 }
 

@@ -1,6 +1,7 @@
 // NumberScanner: reads numbers from a file, or from text in memory, exactly as
 // fscanf's "%d" and "%f" read them (same tokens accepted, same values, same
-// stopping place on a malformed token), only much faster. A file streams
+// stopping place on a malformed token), only much faster, but for a whole
+// number past the range of an int, which "%d" wraps and this refuses. A file streams
 // through a window of its own that is reused as it goes, never held whole.
 // Numbers are always read with the C locale's '.' as the decimal point,
 // whatever the program's locale. It never reads past the end of its text, and
@@ -28,7 +29,8 @@ public:
 	NumberScanner(std::FILE* file, size_t limit, bool (*stop)());
 
 	// Each skips white space, then reads one number. False when no number is
-	// there (the end of the text, or a token that "%d" / "%f" would refuse);
+	// there (the end of the text, or a token that "%d" / "%f" would refuse,
+	// or a whole number an int cannot hold);
 	// the value is then meaningless, and so are further reads.
 	bool readInt(int& value);
 	bool readFloat(float& value);

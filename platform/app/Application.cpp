@@ -52,8 +52,10 @@ void KeepArguments(int argc, char** argv, char**)
 __attribute__((section(".init_array"), used)) void (*const sKeepArguments)(int, char**,
                                                                            char**) = KeepArguments;
 
-// Set by LaunchOnItsOwn on the main thread before the application is made.
+// Set by LaunchOnItsOwn and MayRunWithoutDisplay on the main thread before
+// the application is made.
 bool sLaunchOnItsOwn = false;
+bool sMayRunWithoutDisplay = false;
 
 // Whether the application is being asked to quit: written by its thread and
 // by a signal handler, read by any thread. Lock-free, so the handler may.
@@ -101,8 +103,8 @@ BApplication::BApplication(const char* signature) : BLooper("application"), fPri
 	sQuitAsked = false;
 	fPrivate->signature = signature != nullptr ? signature : "";
 	uint32 flags = sLaunchOnItsOwn ? B_MULTIPLE_LAUNCH : be_app_resources.flags;
-	fPrivate->peer = std::make_unique<AppPeer>(be_app_resources, signature, flags,
-	                                           ProcessArguments().size() > 1);
+	fPrivate->peer = std::make_unique<AppPeer>(
+	    be_app_resources, signature, flags, ProcessArguments().size() > 1, sMayRunWithoutDisplay);
 	be_app = this;
 }
 
@@ -119,6 +121,11 @@ BApplication::~BApplication()
 void BApplication::LaunchOnItsOwn()
 {
 	sLaunchOnItsOwn = true;
+}
+
+void BApplication::MayRunWithoutDisplay()
+{
+	sMayRunWithoutDisplay = true;
 }
 
 thread_id BApplication::Run()

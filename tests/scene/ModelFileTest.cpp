@@ -129,6 +129,12 @@ TEST_F(ModelFile, BrokenFilesAreReportedAndKeepWhatWasWhole)
 		     return text.replace(text.rfind("2\n0 1 2"), 1, "two");
 	     },
 	     stopped + "the triangle count\n", "", "", 4, 0, 0},
+	    {"a triangle count past an int",
+	     [] {
+		     std::string text = quad;
+		     return text.replace(text.rfind("2\n0 1 2"), 1, "4294967298");
+	     },
+	     stopped + "the triangle count\n", "", "", 4, 0, 0},
 	    {"a word in a triangle",
 	     [] {
 		     std::string text = quad;

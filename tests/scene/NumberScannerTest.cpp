@@ -1,10 +1,11 @@
 // The model reader must read exactly what fscanf's "%d" and "%f" read: the
-// same values to the bit, and the same place to stop on a malformed token.
-// Every case runs both over the same text and compares them read by read.
+// same values to the bit, and the same place to stop on a malformed token;
+// only a whole number past an int, which "%d" would wrap, is refused. Every
+// case runs both over the same text and compares them read by read.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
-
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -48,10 +49,12 @@ std::vector<Outcome> byFscanf(const std::string& text, const std::string& patter
 	std::fwrite(text.data(), 1, text.size(), file);
 	std::rewind(file);
 	for (char kind : pattern) {
-		int i = 0;
+		// "%ld" takes the tokens "%d" takes, without wrapping them.
+		long i = 0;
 		float f = 0;
 		const bool read =
-		    (kind == 'f' ? std::fscanf(file, "%f", &f) : std::fscanf(file, "%d", &i)) == 1;
+		    (kind == 'f' ? std::fscanf(file, "%f", &f) : std::fscanf(file, "%ld", &i)) == 1 &&
+		    (kind == 'f' || (i >= INT_MIN && i <= INT_MAX));
 		outcomes.push_back({read, read ? (kind == 'f' ? bitsOf(f) : unsigned(i)) : 0});
 		if (!read)
 			break;
@@ -190,6 +193,7 @@ TEST(NumberScannerInt, MatchesFscanfOnTrickyTokens)
 	    "-2147483648",
 	    "-2147483649",
 	    "4294967297",
+	    "4294967298",
 	    "99999999999999999999",
 	    "-99999999999999999999",
 	    "9223372036854775807",
