@@ -14,6 +14,7 @@
 //
 // Usage: copies-bench [--program PATH] [--counts 1,100,1000,10000]
 //                     [--seconds S] [--give-up S] [--renderer llvmpipe|noop]
+//                     [--warm-up-option no]   (for a program older than --warm-up)
 // (the program defaults to whorlex beside the bench; the raw loops are this
 // program again, started as "copies-bench --raw vertex|list COPIES SECONDS")
 #include "BareScene.h"
@@ -58,6 +59,8 @@ struct Settings
 	std::string program;
 	std::vector<int> counts{1, 100, 1000, 10000};
 	std::vector<bool> noop{false, true};
+	// Programs older than --warm-up neither know it nor leave anything out.
+	bool warmUpOption = true;
 	double seconds = 3;
 	double giveUp = 120;
 };
@@ -241,9 +244,12 @@ struct ProgramFigures
 ProgramFigures runProgram(const Settings& settings, int copies, bool noop)
 {
 	const std::string seconds = std::to_string(settings.seconds);
-	const ChildRun run = runChild(
-	    {settings.program, "--copies", std::to_string(copies), "--benchmark=" + seconds, "--json"},
-	    noop, settings.giveUp);
+	std::vector<std::string> command{settings.program, "--copies", std::to_string(copies),
+	                                 "--benchmark=" + seconds, "--json"};
+	// The run's first swap is then the first frame holding every copy.
+	if (settings.warmUpOption)
+		command.insert(command.end(), {"--warm-up", "0"});
+	const ChildRun run = runChild(command, noop, settings.giveUp);
 	ProgramFigures figures;
 	const auto firstSwap = jsonNumber(run.output, "first_swap_us");
 	const auto fps = jsonNumber(run.output, "mean_fps");
@@ -349,6 +355,8 @@ int main(int argc, char** argv)
 			settings.seconds = std::atof(argv[i + 1]);
 		else if (option == "--give-up")
 			settings.giveUp = std::atof(argv[i + 1]);
+		else if (option == "--warm-up-option")
+			settings.warmUpOption = std::strcmp(argv[i + 1], "no") != 0;
 		else if (option == "--renderer")
 			settings.noop = {std::strcmp(argv[i + 1], "noop") == 0};
 	}
