@@ -55,7 +55,8 @@ bigtime_t processorTime()
 CommandLineRun::CommandLineRun(const StartOptions& options, QuentleWindow* window)
     : options(options), window(window), view(nullptr), swapInterval(0), softwareRenderer(false),
       reportedInterval(-1), compositorPaced(false), displayShown(true), refreshRate(0),
-      stopSem(create_sem(0, "command line stop")), thread(-1), exitStatus(0), stopSignal(0)
+      sceneCopies(0), stopSem(create_sem(0, "command line stop")), thread(-1), exitStatus(0),
+      stopSignal(0)
 {
 }
 
@@ -154,20 +155,21 @@ bool CommandLineRun::ModelReadable()
 		return false;
 	view->objectListLock.Lock();
 	auto* first = static_cast<TriangleObject*>(view->objectList.ItemAt(0));
-	const bool readable = first != nullptr && first->strips.count() > 0;
+	const bool readable = first != nullptr && first->model->strips.count() > 0;
 	view->objectListLock.Unlock();
 	window->Unlock();
 	return readable;
 }
 
-// The copies come as the File menu's would, one message each.
+// The copies beside the first come in one message, and go into the scene at
+// once.
 void CommandLineRun::AddCopies()
 {
 	if (options.copies <= 1 || !LockWindow())
 		return;
 	BMessage add(ObjectView::kAddModel);
-	for (int32 i = 1; i < options.copies; i++)
-		window->PostMessage(&add, view);
+	add.AddInt32("count", options.copies - 1);
+	window->PostMessage(&add, view);
 	window->Unlock();
 }
 
@@ -299,7 +301,7 @@ void CommandLineRun::Measure()
 		be_app->PostMessage(B_QUIT_REQUESTED);
 }
 
-// The copies load one by one on the window's thread; once they are all in,
+// The copies go into the scene on the window's thread; once they are all in,
 // the swaps noted so far are put in *start.
 bool CommandLineRun::AwaitCopies(size_t* start)
 {
@@ -398,6 +400,9 @@ bool CommandLineRun::RunBenchmark(size_t first)
 		Fail("the window closed before the benchmark was over");
 		return false;
 	}
+	view->objectListLock.Lock();
+	sceneCopies = view->objectList.CountItems();
+	view->objectListLock.Unlock();
 	view->LockGL();
 	const auto least = swapLog.begin() + std::min(first + 2, swapLog.size());
 	std::vector<bigtime_t> swaps(swapLog.begin() + first,
@@ -472,6 +477,7 @@ void CommandLineRun::PrintSummary(const std::vector<bigtime_t>& swaps, bigtime_t
 	benchmark.AddString("measured_at", "swap");
 	benchmark.AddDouble("warm_up_seconds", options.warmUpTime / 1e6);
 	benchmark.AddInt64("copies", options.copies);
+	benchmark.AddInt64("copies_in_scene", sceneCopies);
 	benchmark.AddInt64("frames", statistics.Frames());
 	benchmark.AddDouble("seconds", statistics.Seconds());
 	benchmark.AddDouble("mean_fps", meanFps);

@@ -89,6 +89,9 @@ private:
 	bool displayShown; // false with no display at all
 	float refreshRate; // 0 where the display does not say
 
+	// The copies the scene held as the benchmark ended: the thread's own.
+	int32 sceneCopies;
+
 	// The GL lock's, through the view's SetSwapLog.
 	std::vector<bigtime_t> swapLog;
 

@@ -9,6 +9,7 @@
 #ifndef WHORLEX_NUMBERSCANNER_H
 #define WHORLEX_NUMBERSCANNER_H
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -23,6 +24,9 @@ public:
 	// closes it. A number is taken as soon as the text after it shows where
 	// it ends, so a pipe whose writer stays open is read as far as it goes.
 	explicit NumberScanner(std::FILE* file);
+	// As above, but the text ends once limit bytes have been read, or as
+	// soon as stop, asked before every read of the descriptor, says true.
+	NumberScanner(std::FILE* file, size_t limit, bool (*stop)());
 
 	// Each skips white space, then reads one number. False when no number is
 	// there (the end of the text, or a token that "%d" / "%f" would refuse,
@@ -41,6 +45,9 @@ public:
 
 	// The system's reason when reading the file failed, 0 otherwise.
 	int errorNumber() const { return fError; }
+	// The text ended early: at the limit, or because stop said so.
+	bool limitReached() const { return fLimitReached; }
+	bool stopped() const { return fStopped; }
 
 private:
 	static constexpr size_t windowSize = 1 << 18;
@@ -78,6 +85,10 @@ private:
 	size_t fTaken = 0;
 	bool fAtEnd = true;
 	int fError = 0;
+	size_t fLimit = SIZE_MAX;
+	bool (*fStop)() = nullptr;
+	bool fLimitReached = false;
+	bool fStopped = false;
 	const char* fNext;
 	const char* fEnd;
 };

@@ -94,6 +94,15 @@ public:
 	virtual void ArgvReceived(int32 argc, char** argv);
 	virtual void ReadyToRun();
 
+	// The kit's own, for long work outside the loopers (reading a large
+	// file, say): true from the moment the application is asked to quit
+	// (B_QUIT_REQUESTED reaching it, SIGTERM, SIGINT, SIGHUP) until a window
+	// refuses or a new application object is made; any thread, no lock. The
+	// work stops early and lets the quit go on.
+	static bool QuitAsked();
+	// Async-signal-safe: a termination signal's handler calls it.
+	static void NoteQuitAsked();
+
 	const char* Signature() const;
 	int32 CountWindows() const;
 	BWindow* WindowAt(int32 index) const;

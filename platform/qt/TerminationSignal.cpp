@@ -29,6 +29,7 @@ struct sigaction sBefore[std::size(kSignals)];
 
 void OnTerminate(int signal)
 {
+	BApplication::NoteQuitAsked();
 	const int saved = errno;
 	const char number = char(signal);
 	// A full pipe already holds a request; another is not needed then.

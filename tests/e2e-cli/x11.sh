@@ -1,6 +1,6 @@
 # The command line on X11, each case on a display of its own: what a person
 # (or a script) asks by an option is what the window and the output show.
-# Usage: x11.sh copies|size|info|benchmark|screenshot|second-launch|cannot-run
+# Usage: x11.sh copies|copies-count|size|info|benchmark|screenshot|second-launch|cannot-run
 source "$(dirname "$0")/cli.sh"
 
 open_display
@@ -62,6 +62,16 @@ copies)
 	[ "$pixels" -lt 300 ] || fail "one shell dragged aside left $pixels red pixels at the centre"
 	centre_left_over --copies 2
 	[ "$pixels" -gt 600 ] || fail "of 2 copies, one dragged aside left $pixels red pixels at the centre"
+	;;
+copies-count)
+	# The scene holds as many copies as asked, no more and no fewer: the
+	# summary counts them as the benchmark ends.
+	for copies in 1 3; do
+		start_cli --copies "$copies" --benchmark=0.2 --json
+		ends_with 0 40
+		in_scene=$(jq -r .benchmark.copies_in_scene "$app_out")
+		[ "$in_scene" = "$copies" ] || fail "--copies $copies put $in_scene copies in the scene"
+	done
 	;;
 size)
 	start_cli --size 400x300

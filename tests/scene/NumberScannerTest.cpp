@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -266,6 +267,42 @@ TEST(NumberScannerFile, ReadsAcrossTheWindowsEdges)
 	ASSERT_EQ(outcomes.size(), expected.size());
 	for (size_t n = 0; n < outcomes.size(); n++)
 		ASSERT_EQ(outcomes[n], expected[n]) << "number " << n;
+}
+
+// The text ends at the limit, or where the stop said so, as if the file
+// ended there; the scanner tells which.
+TEST(NumberScannerFile, EndsAtItsLimitOrWhenToldToStop)
+{
+	const TempFolder folder;
+	const std::string path = folder.write("numbers.data", "1 2 3 4 5 6 7 8 9\n");
+	struct Case
+	{
+		const char* name;
+		size_t limit;
+		bool (*stop)();
+		int numbers;
+		bool limitReached, stopped;
+	};
+	const Case cases[] = {
+	    {"no limit", SIZE_MAX, nullptr, 9, false, false},
+	    {"six bytes", 6, nullptr, 3, true, false},
+	    {"the whole file", 18, nullptr, 9, true, false},
+	    {"one byte past it", 19, nullptr, 9, false, false},
+	    {"stopped", SIZE_MAX, [] { return true; }, 0, false, true},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::FILE* file = std::fopen(path.c_str(), "r");
+		ASSERT_NE(file, nullptr);
+		NumberScanner scanner(file, c.limit, c.stop);
+		int numbers = 0;
+		for (int value = 0; scanner.readInt(value); numbers++)
+			EXPECT_EQ(value, numbers + 1);
+		std::fclose(file);
+		EXPECT_EQ(numbers, c.numbers);
+		EXPECT_EQ(scanner.limitReached(), c.limitReached);
+		EXPECT_EQ(scanner.stopped(), c.stopped);
+	}
 }
 
 // A stream read in pieces, as a pipe gives what its writer sent so far: each
