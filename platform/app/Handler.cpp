@@ -4,7 +4,15 @@
 
 #include <Looper.h>
 
-BHandler::BHandler(const char* name) : fName(name != nullptr ? name : ""), fLooper(nullptr)
+namespace {
+
+std::atomic<uint64> sNextToken{1};
+
+} // namespace
+
+BHandler::BHandler(const char* name)
+    : fName(name != nullptr ? name : ""), fToken(sNextToken.fetch_add(1, std::memory_order_relaxed)),
+      fLooper(nullptr)
 {
 }
 

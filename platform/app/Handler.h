@@ -27,10 +27,14 @@ public:
 
 private:
 	friend class BLooper;
+	friend class BMessenger;
 	BHandler(const BHandler&) = delete;
 	BHandler& operator=(const BHandler&) = delete;
 
 	std::string fName;
+	// Never given to two handlers in a process: a messenger tells its handler
+	// from a newer one made at the same address by it.
+	const uint64 fToken;
 	// Set by BLooper::AddHandler (or the looper itself) under the looper's
 	// lock; read by any thread that posts to the handler.
 	std::atomic<BLooper*> fLooper;

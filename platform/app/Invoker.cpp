@@ -1,11 +1,10 @@
 // BInvoker: see Invoker.h.
 #include <Invoker.h>
 
-#include <Looper.h>
 #include <Message.h>
 
 BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper)
-    : fMessage(message), fHandler(nullptr), fLooper(nullptr)
+    : fMessage(message)
 {
 	SetTarget(handler, looper);
 }
@@ -22,19 +21,17 @@ BMessage* BInvoker::Message() const
 
 status_t BInvoker::SetTarget(const BHandler* handler, const BLooper* looper)
 {
-	fHandler = const_cast<BHandler*>(handler);
-	fLooper = const_cast<BLooper*>(looper);
-	if (fHandler != nullptr) {
-		fLooper = fHandler->Looper();
-		return fLooper != nullptr ? B_OK : B_BAD_VALUE;
-	}
-	fHandler = fLooper;
-	return B_OK;
+	status_t status = B_OK;
+	fMessenger = BMessenger(handler, looper, &status);
+	return status;
 }
 
 BHandler* BInvoker::Target(BLooper** looper) const
 {
-	if (looper != nullptr)
-		*looper = fLooper;
-	return fHandler;
+	return fMessenger.Target(looper);
+}
+
+BMessenger BInvoker::Messenger() const
+{
+	return fMessenger;
 }

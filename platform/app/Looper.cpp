@@ -7,12 +7,12 @@
 #include "LooperLock.h"
 #include "MessageQueue.h"
 
+#include <Autolock.h>
 #include <Message.h>
 #include <ThreadRules.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <new>
 
 using BPrivate::LooperLock;
 using BPrivate::MessageQueue;
@@ -73,7 +73,7 @@ void BLooper::Loop()
 		// looper once this thread has gone.
 		if (!Lock())
 			return;
-		DispatchEntry(entry.message.get(), entry.handler);
+		DispatchEntry(entry.message.get(), entry.handler, entry.token);
 		entry.message.reset();
 		if (fQuitState == QuitState::kQuitFromInside) {
 			delete this;
@@ -83,9 +83,9 @@ void BLooper::Loop()
 	}
 }
 
-void BLooper::DispatchEntry(BMessage* message, BHandler* handler)
+void BLooper::DispatchEntry(BMessage* message, BHandler* handler, uint64 token)
 {
-	if (!OwnsHandler(handler)) {
+	if (!OwnsHandler(handler, token)) {
 		std::fprintf(stderr, "BLooper \"%s\": dropped message 0x%08x for a handler that has left\n",
 		             Name(), message->what);
 		return;
@@ -162,13 +162,8 @@ status_t BLooper::PostMessage(BMessage* message, BHandler* handler)
 	BHandler* target = handler != nullptr ? handler : this;
 	if (target->Looper() != this)
 		return B_BAD_VALUE;
-	std::unique_ptr<BMessage> copy;
-	try {
-		copy = std::make_unique<BMessage>(*message);
-	} catch (const std::bad_alloc&) {
-		return B_NO_MEMORY;
-	}
-	return fQueue->Push(std::move(copy), target) ? B_OK : B_ERROR;
+	status_t status = fQueue->PushCopy(*message, target);
+	return status == B_BAD_PORT_ID ? B_ERROR : status;
 }
 
 BMessage* BLooper::CurrentMessage() const
@@ -181,11 +176,14 @@ BMessage* BLooper::CurrentMessage() const
 bool BLooper::Lock()
 {
 	std::shared_ptr<LooperLock> lock = LooperLock::Find(this);
-	if (lock == nullptr)
-		return false;
-	THREAD_RULE(lock->IsLocked() || !BPrivate::ThreadRules::HoldsGL(),
+	return lock != nullptr && LockFound(*lock);
+}
+
+bool BLooper::LockFound(LooperLock& lock)
+{
+	THREAD_RULE(lock.IsLocked() || !BPrivate::ThreadRules::HoldsGL(),
 	            "the GL lock's holder waits for no looper's lock");
-	return lock->Lock();
+	return lock.Lock();
 }
 
 void BLooper::Unlock()
@@ -208,27 +206,26 @@ void BLooper::AddHandler(BHandler* handler)
 			             Name(), handler->Name());
 		return;
 	}
-	if (!Lock())
+	BAutolock lock(this);
+	if (!lock.IsLocked())
 		return;
 	fHandlers.push_back(handler);
 	handler->fLooper = this;
-	Unlock();
 }
 
 bool BLooper::RemoveHandler(BHandler* handler)
 {
 	if (handler == nullptr || handler == this)
 		return false;
-	if (!Lock())
+	BAutolock lock(this);
+	if (!lock.IsLocked())
 		return false;
 	auto found = std::find(fHandlers.begin(), fHandlers.end(), handler);
-	bool removed = found != fHandlers.end();
-	if (removed) {
-		fHandlers.erase(found);
-		handler->fLooper = nullptr;
-	}
-	Unlock();
-	return removed;
+	if (found == fHandlers.end())
+		return false;
+	fHandlers.erase(found);
+	handler->fLooper = nullptr;
+	return true;
 }
 
 thread_id BLooper::Thread() const
@@ -246,10 +243,14 @@ std::shared_ptr<BPrivate::MessageQueue> BLooper::SharedQueue() const
 	return fQueue;
 }
 
-bool BLooper::OwnsHandler(BHandler* handler) const
+// A handler found among the looper's is alive, so its token may be read.
+bool BLooper::OwnsHandler(BHandler* handler, uint64 token) const
 {
-	return handler == this ||
-	       std::find(fHandlers.begin(), fHandlers.end(), handler) != fHandlers.end();
+	if (handler == this)
+		return true;
+	if (std::find(fHandlers.begin(), fHandlers.end(), handler) == fHandlers.end())
+		return false;
+	return token == 0 || handler->fToken == token;
 }
 
 bool BLooper::OnDispatchingThread() const

@@ -75,19 +75,24 @@ protected:
 	std::shared_ptr<BPrivate::MessageQueue> SharedQueue() const;
 
 private:
-	friend class BAlert; // its answer may come after the looper is gone
 	friend class BApplication;
+	friend class BMessenger;
 	enum class QuitState { kRunning, kQuitFromInside, kQuitFromOutside };
 
 	static status_t LoopEntry(void* looper);
+	// Lock, once the lock of a looper that was alive has been found: the
+	// looper may have gone since, and then it is refused.
+	static bool LockFound(BPrivate::LooperLock& lock);
 	// Run with the thread's entry given: the application's thread does more
 	// than loop.
 	thread_id StartThread(thread_func entry, const char* name);
 	// Ends when the looper quits; one that quit from inside has been deleted
 	// by then.
 	void Loop();
-	void DispatchEntry(BMessage* message, BHandler* handler);
-	bool OwnsHandler(BHandler* handler) const;
+	void DispatchEntry(BMessage* message, BHandler* handler, uint64 token);
+	// The handler is one of the looper's, and the one with that token when
+	// the token is not 0.
+	bool OwnsHandler(BHandler* handler, uint64 token = 0) const;
 	bool OnDispatchingThread() const;
 	void QuitFromOutside();
 	int32 UnlockFully();

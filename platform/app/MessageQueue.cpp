@@ -3,6 +3,7 @@
 #include "MessageQueue.h"
 
 #include <algorithm>
+#include <new>
 
 namespace BPrivate {
 
@@ -12,17 +13,29 @@ MessageQueue::MessageQueue() : fClosed(false)
 
 MessageQueue::~MessageQueue() = default;
 
-bool MessageQueue::Push(std::unique_ptr<BMessage> message, BHandler* handler)
+bool MessageQueue::Push(std::unique_ptr<BMessage> message, BHandler* handler, uint64 token)
 {
-	return Append(std::move(message), handler, false);
+	return Append(std::move(message), handler, token, false);
+}
+
+status_t MessageQueue::PushCopy(const BMessage& message, BHandler* handler, uint64 token)
+{
+	std::unique_ptr<BMessage> copy;
+	try {
+		copy = std::make_unique<BMessage>(message);
+	} catch (const std::bad_alloc&) {
+		return B_NO_MEMORY;
+	}
+	return Push(std::move(copy), handler, token) ? B_OK : B_BAD_PORT_ID;
 }
 
 bool MessageQueue::PushReplacingOlder(std::unique_ptr<BMessage> message, BHandler* handler)
 {
-	return Append(std::move(message), handler, true);
+	return Append(std::move(message), handler, 0, true);
 }
 
-bool MessageQueue::Append(std::unique_ptr<BMessage> message, BHandler* handler, bool replaceOlder)
+bool MessageQueue::Append(std::unique_ptr<BMessage> message, BHandler* handler, uint64 token,
+                          bool replaceOlder)
 {
 	if (message == nullptr)
 		return false;
@@ -31,7 +44,7 @@ bool MessageQueue::Append(std::unique_ptr<BMessage> message, BHandler* handler, 
 		return false;
 	if (replaceOlder)
 		DropNewestIfSame(message->what, handler);
-	fEntries.push_back(Entry{std::move(message), handler});
+	fEntries.push_back(Entry{std::move(message), handler, token});
 	fChanged.notify_one();
 	return true;
 }

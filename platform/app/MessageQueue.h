@@ -23,6 +23,9 @@ public:
 	{
 		std::unique_ptr<BMessage> message;
 		BHandler* handler;
+		// The token of the handler meant (a messenger's), or 0 for whichever
+		// handler the looper has at that address.
+		uint64 token = 0;
 	};
 
 	MessageQueue();
@@ -30,7 +33,10 @@ public:
 
 	// Both push operations take the message and return false (deleting it)
 	// once the queue is closed.
-	bool Push(std::unique_ptr<BMessage> message, BHandler* handler);
+	bool Push(std::unique_ptr<BMessage> message, BHandler* handler, uint64 token = 0);
+	// Pushes a copy of the message: B_OK, B_NO_MEMORY when there is no room
+	// for the copy, B_BAD_PORT_ID once the queue is closed.
+	status_t PushCopy(const BMessage& message, BHandler* handler, uint64 token = 0);
 	// For events where only the latest counts (pointer moves without
 	// history): when the newest message queued for this handler has the same
 	// code, it is dropped and the new one goes to the end in its place.
@@ -46,7 +52,8 @@ public:
 	int32 Count() const;
 
 private:
-	bool Append(std::unique_ptr<BMessage> message, BHandler* handler, bool replaceOlder);
+	bool Append(std::unique_ptr<BMessage> message, BHandler* handler, uint64 token,
+	            bool replaceOlder);
 	void DropNewestIfSame(uint32 what, BHandler* handler);
 
 	// Guards fEntries and fClosed. Innermost: nothing else is locked

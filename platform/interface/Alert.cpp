@@ -1,16 +1,15 @@
 // BAlert: an alert box shown by the GUI thread. Go() waits for the answer on
-// the calling thread; Go(BInvoker*) sends it on as a message, through the
-// target's queue, which outlives the looper: an answer given after the
-// target has gone is dropped, never delivered to freed memory.
+// the calling thread; Go(BInvoker*) sends it on as a message, through a
+// messenger: an answer given after the target has gone is dropped, never
+// delivered to freed memory.
 #include <Alert.h>
 
 #include "AlertPeer.h"
 #include "GuiThread.h"
-#include "MessageQueue.h"
 
 #include <Invoker.h>
-#include <Looper.h>
 #include <Message.h>
+#include <Messenger.h>
 
 #include <cstdio>
 #include <future>
@@ -55,17 +54,17 @@ status_t BAlert::Go(BInvoker* invoker)
 	std::unique_ptr<BAlert> self(this);
 	BPrivate::AlertPeer::Answer answered = [](int32) {};
 	if (invoker != nullptr) {
-		BLooper* looper = nullptr;
-		BHandler* handler = invoker->Target(&looper);
-		if (invoker->Message() == nullptr || looper == nullptr)
+		BMessenger target = invoker->Messenger();
+		if (invoker->Message() == nullptr || !target.IsValid())
 			return B_BAD_VALUE;
-		answered = [queue = looper->SharedQueue(), handler,
-		            message = *invoker->Message()](int32 which) {
+		// An alert that went without a button (the application quitting)
+		// sends nothing.
+		answered = [target, message = *invoker->Message()](int32 which) {
 			if (which < 0)
 				return;
-			auto copy = std::make_unique<BMessage>(message);
-			copy->AddInt32("which", which);
-			queue->Push(std::move(copy), handler);
+			BMessage answer(message);
+			answer.AddInt32("which", which);
+			target.SendMessage(&answer);
 		};
 	}
 	BPrivate::AlertPeer::Show({fTitle, fText, fButtons, fType}, std::move(answered));

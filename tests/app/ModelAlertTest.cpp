@@ -51,6 +51,9 @@ const Damage damages[] = {
     {"TrianglesCutShort",
      [](const TempFolder& folder) { Write(folder, fourVertices + "2\n0 1 2\n"); },
      "reading stopped at triangle 2 of 2"},
+    {"NegativeTriangleCount",
+     [](const TempFolder& folder) { Write(folder, fourVertices + "-2\n0 1 2\n0 2 3\n"); },
+     "reading stopped at the triangle count"},
     {"Folder",
      [](const TempFolder& folder) {
 	     std::filesystem::create_directory(folder.path() + "/quentle.data");

@@ -137,6 +137,48 @@ TEST(Thread, EndedUnwaitedLeavesTheTableButAWaitStillGetsItsExitValue)
 	EXPECT_EQ(wait_for_thread(thread, &exitValue), B_BAD_THREAD_ID) << "its value came back twice";
 }
 
+// A wait that comes just as the thread ends, once it has kept its value for
+// a later wait and before it leaves the table, takes that value: a second
+// wait is refused. That moment is short; to make it longer, another thread
+// keeps asking for a thread that never was, which each time searches a full
+// table of kept values holding its lock, so that an ending thread often waits
+// there to keep its value and the wait comes meanwhile.
+TEST(Thread, WaitAsTheThreadEndsTakesItsValueOnce)
+{
+	const size_t before = BPrivate::KernelThread::Count();
+	for (size_t i = 0; i < BPrivate::ExitValues::kKept; i++) {
+		thread_id thread = spawn_thread(ExitWithData, "kept", B_NORMAL_PRIORITY, nullptr);
+		ASSERT_EQ(resume_thread(thread), B_OK);
+	}
+	ASSERT_TRUE(Eventually([before] { return BPrivate::KernelThread::Count() == before; }));
+	std::atomic<bool> stop{false};
+	std::thread asker([&stop] {
+		while (!stop)
+			wait_for_thread(999'999'999, nullptr);
+	});
+	constexpr int kRounds = 500;
+	auto signalAndExit = [](void* ending) -> status_t {
+		static_cast<std::atomic<bool>*>(ending)->store(true);
+		return 5;
+	};
+	int twice = 0;
+	for (int round = 0; round < kRounds; round++) {
+		std::atomic<bool> ending{false};
+		thread_id thread = spawn_thread(signalAndExit, "ends", B_NORMAL_PRIORITY, &ending);
+		ASSERT_EQ(resume_thread(thread), B_OK);
+		while (!ending)
+			std::this_thread::yield();
+		status_t exitValue = 0;
+		EXPECT_EQ(wait_for_thread(thread, &exitValue), B_OK) << "round " << round;
+		EXPECT_EQ(exitValue, 5);
+		if (wait_for_thread(thread, &exitValue) != B_BAD_THREAD_ID)
+			twice++;
+	}
+	stop = true;
+	asker.join();
+	EXPECT_EQ(twice, 0) << "of " << kRounds << " threads, these gave their value twice";
+}
+
 // The values of the most recent ended threads are kept, the older ones let go.
 TEST(Thread, ExitValuesOfTheLastEndedThreadsAreKept)
 {

@@ -8,6 +8,7 @@
 #include <Alert.h>
 #include <Application.h>
 #include <Invoker.h>
+#include <Looper.h>
 #include <KitTesting.h>
 #include <Message.h>
 #include <Window.h>
@@ -181,6 +182,37 @@ TEST(AlertTest, QuittingClosesTheAlertAndGoAnswersNoButton)
 	});
 	EXPECT_TRUE(ApplicationRunReturned());
 	EXPECT_EQ(heard.answers.Values(), std::vector<int32>{-1});
+}
+
+// The application quits with an alert of Go(BInvoker*) open: the alert goes
+// without a button, and its target, a looper that outlives the application,
+// is sent nothing for it.
+TEST(AlertTest, QuittingWithAnAnswerOwedSendsNothing)
+{
+	constexpr uint32 kLast = Code("last");
+	class Listener : public BLooper
+	{
+	public:
+		explicit Listener(Recorder<uint32>& heard) : BLooper("listener"), fHeard(heard) {}
+		void MessageReceived(BMessage* message) override { fHeard.Add(message->what); }
+
+	private:
+		Recorder<uint32>& fHeard;
+	};
+	Recorder<uint32> heard;
+	auto* listener = new Listener(heard);
+	listener->Run();
+	RunWithApplication([&] {
+		BInvoker invoker(new BMessage(kAnswered), listener);
+		ASSERT_EQ((new BAlert("Asking", "Left open", "OK"))->Go(&invoker), B_OK);
+		ASSERT_TRUE(WaitFor(AlertShown));
+	});
+	// Whatever the alert sent as it went is queued before this.
+	ASSERT_EQ(listener->PostMessage(kLast), B_OK);
+	ASSERT_TRUE(WaitFor([&] { return heard.Count() > 0 && heard.Values().back() == kLast; }));
+	EXPECT_EQ(heard.Values(), std::vector<uint32>{kLast});
+	ASSERT_TRUE(listener->Lock());
+	listener->Quit();
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // A window's looper on the desktop: messages for the window and its views
 // arrive in the order posted, on the window's thread, locked, with
-// CurrentMessage set; posts made before Show wait for the thread.
+// CurrentMessage set; posts made before Show wait for the thread. A messenger
+// to a window or one of its views reaches them while the window lives, and is
+// refused once the window has been closed.
 #include "DesktopTest.h"
 #include "Recorder.h"
 
 #include <Message.h>
+#include <Messenger.h>
 #include <View.h>
 #include <Window.h>
 
@@ -81,6 +84,41 @@ TEST(WindowMessagingTest, DeliversInPostingOrderOnTheWindowThread)
 			EXPECT_TRUE(delivery.onWindowThread) << seq;
 			EXPECT_TRUE(delivery.locked) << seq;
 		}
+	});
+}
+
+// As a thread of the program's own keeps a messenger to its window while the
+// person closes the window.
+TEST(WindowMessagingTest, MessengerKeptPastTheWindowsLifeIsRefused)
+{
+	Recorder<Delivery> log;
+	RunWithApplication([&] {
+		OrderWindow* window = new OrderWindow(&log);
+		OrderView* view = new OrderView(&log);
+		window->AddChild(view);
+		const BMessenger toWindow(nullptr, window);
+		const BMessenger toView(view);
+		window->Show();
+		const BMessenger* messengers[] = {&toWindow, &toView};
+		for (size_t sent = 0; sent < 2; sent++) {
+			ASSERT_EQ(messengers[sent]->SendMessage(Code("tmsg")), B_OK);
+			ASSERT_TRUE(WaitFor([&] { return log.Count() == sent + 1; }));
+			EXPECT_EQ(log.Values()[sent].toView, messengers[sent] == &toView);
+			EXPECT_TRUE(log.Values()[sent].onWindowThread);
+		}
+
+		// What the close box sends.
+		ASSERT_EQ(toWindow.SendMessage(B_QUIT_REQUESTED), B_OK);
+		ASSERT_TRUE(WaitFor([&] { return !toWindow.IsValid(); }));
+		for (const BMessenger& messenger : {toWindow, toView}) {
+			EXPECT_FALSE(messenger.IsValid());
+			EXPECT_FALSE(messenger.LockTarget());
+			EXPECT_EQ(messenger.SendMessage(Code("tmsg")), B_BAD_PORT_ID);
+			BLooper* looper = nullptr;
+			EXPECT_EQ(messenger.Target(&looper), nullptr);
+			EXPECT_EQ(looper, nullptr);
+		}
+		EXPECT_EQ(log.Count(), 2u);
 	});
 }
 

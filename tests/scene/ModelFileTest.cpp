@@ -30,6 +30,13 @@ namespace {
 
 const std::string quad = modelText(lineOfVertices(4), {{0, 1, 2}, {0, 2, 3}});
 
+// The quad with something else where its triangle count stands.
+std::string quadWithTriangleCount(const char* count)
+{
+	std::string text = quad;
+	return text.replace(text.rfind("2\n0 1 2"), 1, count);
+}
+
 std::string assertion(const char* condition)
 {
 	return std::string(": Failed assertion `") + condition + "'\nFATAL ERROR: Failed assertion!\n";
@@ -94,6 +101,8 @@ TEST_F(ModelFile, BrokenFilesAreReportedAndKeepWhatWasWhole)
 	     stopped + "vertex 3 of 4\n", "", "", 2, 0, 0},
 	    {"no triangle count", [] { return quad.substr(0, quad.rfind("2\n0 1 2")); },
 	     stopped + "the triangle count\n", "", "", 4, 0, 0},
+	    {"a negative triangle count", [] { return quadWithTriangleCount("-2"); },
+	     stopped + "the triangle count\n", "", "", 4, 0, 0},
 	    {"truncated mid-triangle", [] { return quad.substr(0, quad.size() - 3); },
 	     stopped + "triangle 2 of 2\n", assertion("index < num_items"), "", 4, 1, 0},
 	    {"M = 0", [] { return modelText(lineOfVertices(4), {}); }, "",
@@ -123,11 +132,7 @@ TEST_F(ModelFile, BrokenFilesAreReportedAndKeepWhatWasWhole)
 	    {"a word for a coordinate",
 	     [] { return "2\n0 0 0 0 0 1\n1 one 1 0 0 1\n2\n0 1 0\n0 0 1\n"; },
 	     stopped + "vertex 2 of 2\n", "", "", 1, 0, 0},
-	    {"a word for the triangle count",
-	     [] {
-		     std::string text = quad;
-		     return text.replace(text.rfind("2\n0 1 2"), 1, "two");
-	     },
+	    {"a word for the triangle count", [] { return quadWithTriangleCount("two"); },
 	     stopped + "the triangle count\n", "", "", 4, 0, 0},
 	    {"a triangle count past an int",
 	     [] {
