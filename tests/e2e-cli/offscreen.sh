@@ -5,6 +5,9 @@
 set -euo pipefail
 : "${WHORLEX:?WHORLEX names the program under test}"
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_SESSION_TYPE
+# LeakSanitizer names the suppressions it used on standard error, which must
+# hold nothing of the program's own.
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/whorlex-offscreen.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -30,7 +33,7 @@ run()
 	[ "$status" -ne 124 ] || fail "still running after $seconds s: $*"
 }
 
-# The standard error holds nothing but a sanitizer's own lines, if any.
+# The standard error holds nothing but Qt's line of a missing runtime folder.
 quiet()
 {
 	! grep -v -e '^QStandardPaths: ' err | grep -q . || fail "it wrote to standard error"
