@@ -255,7 +255,6 @@ void ObjectView::AttachedToWindow()
 {
 	BGLView::AttachedToWindow();
 	Window()->SetPulseRate(100000);
-	const BRect bounds = Bounds();
 	const float s = displayScale;
 	const float d = depthOfView;
 
@@ -273,8 +272,9 @@ void ObjectView::AttachedToWindow()
 	glMaterialf(GL_FRONT, GL_SHININESS, 76.8);
 	applyClearColour();
 	glColor3f(1, 1, 1);
-	glViewport(0, 0, GLsizei(std::ceil(bounds.Width()) + 1),
-	           GLsizei(std::ceil(bounds.Height()) + 1));
+	const BRect pixels = DeviceBounds();
+	glViewport(0, 0, GLsizei(std::ceil(pixels.Width()) + 1),
+	           GLsizei(std::ceil(pixels.Height()) + 1));
 	// Until the first resize or projection change: no aspect, and a depth
 	// range either side of the eye.
 	glMatrixMode(GL_PROJECTION);
@@ -406,7 +406,8 @@ void ObjectView::FrameResized(float newWidth, float newHeight)
 	const float height = bounds.Height();
 	const float ratio = height / width;
 	viewRatio = ratio;
-	glViewport(0, 0, GLsizei(width) + 1, GLsizei(height) + 1);
+	const BRect pixels = DeviceBounds();
+	glViewport(0, 0, GLsizei(pixels.Width()) + 1, GLsizei(pixels.Height()) + 1);
 	glClear(GL_COLOR_BUFFER_BIT);
 	glMatrixMode(GL_PROJECTION);
 	glLoadIdentity();
@@ -494,10 +495,13 @@ bool ObjectView::sampleFrameRate(bool noPause, float* average)
 }
 
 // The counter near the lower-left corner, in yellow, on an identity projection
-// so that it keeps its place whatever the view's projection is.
+// so that it keeps its place whatever the view's projection is. Its strokes
+// are a logical pixel wide, as many device pixels as the screen's scale.
 void ObjectView::drawFrameRate(float average)
 {
-	glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT);
+	glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_LINE_BIT | GL_POINT_BIT);
+	glLineWidth(DeviceScale());
+	glPointSize(DeviceScale());
 	glPushMatrix();
 	glLoadIdentity();
 	glTranslatef(-0.9, -0.9, 0);

@@ -7,6 +7,8 @@
 #ifndef _KIT_GL_WINDOW_H
 #define _KIT_GL_WINDOW_H
 
+#include <SupportDefs.h>
+
 #include <QWindow>
 
 class QTimer;
@@ -45,6 +47,8 @@ private:
 	WindowWidget* Owner() const;
 	void Forward(QMouseEvent* event);
 	void ReportOnScreen();
+	void NoteDeviceSize();
+	void PostAboutView(uint32 what);
 
 	GLPeer* fPeer;
 	QWidget* fContainer; // the widget that holds this window in the window's widget
