@@ -1,0 +1,58 @@
+# On a scaled screen the view draws at the screen's own pixels: --screenshot
+# writes the picture at the view's size in device pixels, whatever the view's
+# shape, and the picture is as sharp as one of the same size drawn unscaled.
+# Sharpness is what halving a picture and doubling it again loses, as a mean
+# of the red channel: a picture drawn at logical size and stretched loses
+# about half what a sharp one does.
+# Usage: device-pixels.sh size|sharp SCALE
+source "$(dirname "$0")/cli.sh"
+what=$1 scale=$2
+
+open_display
+device() { awk -v v="$1" -v s="$scale" 'BEGIN { print int(v * s + 0.5) }'; }
+
+# picture FILE SCALE ARGS...: the screenshot of a run at that scale.
+picture()
+{
+	local file=$1
+	QT_SCALE_FACTOR=$2 start_cli "${@:3}" --screenshot "$file"
+	ends_with 0 60
+	[ -s "$file" ] || fail "no picture written at scale $2"
+}
+
+# loss FILE: the red channel's mean loss, in 0 to 255, from halving and doubling.
+loss()
+{
+	convert "$1" -channel R -separate +channel \( +clone -scale 50% -scale 200% \) \
+		-compose difference -composite -format '%[fx:mean * 255]' info:
+}
+
+case $what in
+size)
+	# A change of height alone must give a picture of the new height.
+	for size in 296x500 400x272; do
+		picture "$work/picture.png" "$scale" --size "$size"
+		expected="$(device "${size%x*}")x$(device "${size#*x}")"
+		[ "$(identify -format '%wx%h' "$work/picture.png")" = "$expected" ] ||
+			fail "--size $size at scale $scale wrote $(identify -format '%wx%h' "$work/picture.png"), not $expected"
+	done
+	;;
+sharp)
+	# Two pictures each way, since the shell's turn differs a little from run to run.
+	device_size="$(device 296)x$(device 272)"
+	scaled=0 native=0
+	for run in 1 2; do
+		picture "$work/scaled.png" "$scale"
+		picture "$work/native.png" 1 --size "$device_size"
+		[ "$(identify -format '%wx%h' "$work/scaled.png")" = "$device_size" ] ||
+			fail "the scaled picture is $(identify -format '%wx%h' "$work/scaled.png"), not $device_size"
+		scaled=$(awk -v a="$scaled" -v b="$(loss "$work/scaled.png")" 'BEGIN { print a + b }')
+		native=$(awk -v a="$native" -v b="$(loss "$work/native.png")" 'BEGIN { print a + b }')
+	done
+	awk -v s="$scaled" -v n="$native" 'BEGIN { exit !(n > 0 && s / n > 0.9 && s / n < 1.1) }' ||
+		fail "halving and doubling loses $scaled at scale $scale, $native unscaled (two pictures each)"
+	;;
+*)
+	fail "no such case: $what"
+	;;
+esac
