@@ -20,11 +20,13 @@ picture()
 	[ -s "$file" ] || fail "no picture written at scale $2"
 }
 
-# loss FILE: the red channel's mean loss, in 0 to 255, from halving and doubling.
+# loss FILE: the red channel's mean loss, in 0 to 255, from halving and
+# doubling, above the counter (whose digits differ from run to run).
 loss()
 {
-	convert "$1" -channel R -separate +channel \( +clone -scale 50% -scale 200% \) \
-		-compose difference -composite -format '%[fx:mean * 255]' info:
+	convert "$1" -gravity north -crop 100%x80%+0+0 +repage -channel R -separate +channel \
+		\( +clone -scale 50% -scale 200% \) -compose difference -composite \
+		-format '%[fx:mean * 255]' info:
 }
 
 case $what in
