@@ -41,7 +41,15 @@ GLWindow::GLWindow(GLPeer* peer, const QSurfaceFormat& format)
 	setFormat(format);
 	fLateFrame->setSingleShot(true);
 	fLateFrame->setInterval(250);
-	connect(fLateFrame, &QTimer::timeout, this, [this] { fPeer->Gate()->FrameDue(); });
+	connect(fLateFrame, &QTimer::timeout, this, [this] {
+		// After the compositor has been idle, weston answers none of this
+		// subsurface's frame requests, and repaints for none of its buffers,
+		// until the window's own surface commits: a repaint of the container
+		// commits it, and frames are paced from then on.
+		if (fContainer != nullptr)
+			fContainer->update();
+		fPeer->Gate()->FrameDue();
+	});
 }
 
 // Qt 6.4 on Wayland can leave an update request unanswered for good: when a

@@ -30,7 +30,9 @@ public:
 	// close protocol) and makes the view black until its first frame.
 	void BecomeChild();
 	// Asks the compositor when the next frame is wanted; the peer's gate
-	// hears of it by FrameDue, within a quarter of a second at the latest.
+	// hears of it by FrameDue, within a quarter of a second at the latest
+	// (when late, the window's surface is committed too, to wake the
+	// compositor).
 	void AskForFrame();
 
 protected:
