@@ -3,7 +3,8 @@
 # shape, and the picture is as sharp as one of the same size drawn unscaled.
 # Sharpness is what halving a picture and doubling it again loses, as a mean
 # of the red channel: a picture drawn at logical size and stretched loses
-# about half what a sharp one does.
+# about half what a sharp one does. The counter's strokes keep their size on
+# screen too.
 # Usage: device-pixels.sh size|sharp SCALE
 source "$(dirname "$0")/cli.sh"
 what=$1 scale=$2
@@ -27,6 +28,20 @@ loss()
 	convert "$1" -gravity north -crop 100%x80%+0+0 +repage -channel R -separate +channel \
 		\( +clone -scale 50% -scale 200% \) -compose difference -composite \
 		-format '%[fx:mean * 255]' info:
+}
+
+# stroke FILE: the counter's stroke width in pixels: the commonest length of
+# a row's runs of yellow in the picture's lower left, which its upright
+# strokes make.
+stroke()
+{
+	convert "$1" -gravity southwest -crop 50%x12%+0+0 +repage \
+		-fx '(r > 0.6 && g > 0.6 && b < 0.3) ? 1 : 0' -channel R -separate -depth 8 txt:- |
+		awk -F'[,: ]+' 'NR > 1 {
+				if ($2 != row) { if (run) runs[run]++; run = 0; row = $2 }
+				if ($0 ~ /gray\(255\)/) run++; else { if (run) runs[run]++; run = 0 } }
+			END { if (run) runs[run]++; for (r in runs) if (runs[r] > most) { most = runs[r]; width = r }
+				print width + 0 }'
 }
 
 case $what in
@@ -53,6 +68,12 @@ sharp)
 	done
 	awk -v s="$scaled" -v n="$native" 'BEGIN { exit !(n > 0 && s / n > 0.9 && s / n < 1.1) }' ||
 		fail "halving and doubling loses $scaled at scale $scale, $native unscaled (two pictures each)"
+	# The counter keeps its size on screen: its strokes are as many device
+	# pixels wide as the scale (where that is whole), against one unscaled.
+	if [ "$(device 1)" = "$scale" ]; then
+		[ "$(stroke "$work/scaled.png")" = "$scale" ] && [ "$(stroke "$work/native.png")" = 1 ] ||
+			fail "the counter's strokes are $(stroke "$work/scaled.png") pixels wide at scale $scale, $(stroke "$work/native.png") unscaled"
+	fi
 	;;
 *)
 	fail "no such case: $what"
