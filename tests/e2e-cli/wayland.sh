@@ -1,9 +1,10 @@
 # The command line on a headless Wayland compositor (run under
 # scripts/with-weston, which takes no input): the facts name Wayland, a
 # benchmark ends with its summary, a picture shows the shell and the counter,
-# --fullscreen fills the compositor's screen, and a run after the compositor
+# one on an output of scale 2 has the device's pixels, --fullscreen fills
+# the compositor's screen, and a run after the compositor
 # has been idle draws as fast as one started at once.
-# Usage: wayland.sh info|benchmark|screenshot|idle|fullscreen
+# Usage: wayland.sh info|benchmark|screenshot|scaled-screenshot|idle|fullscreen
 source "$(dirname "$0")/../e2e-wayland/compositor.sh"
 logs=(out err)
 
@@ -43,6 +44,14 @@ screenshot)
 	[ "$(count 'r > 0.3' picture.png "296x${height}+0+0")" -gt 2000 ] || fail "no shell in the picture"
 	[ "$(count 'r > 0.6 && g > 0.6 && b < 0.3' picture.png "120x30+0+$((height - 30))")" -gt 20 ] ||
 		fail "no counter in the picture"
+	;;
+scaled-screenshot)
+	# On an output of scale 2 the picture has the view's device pixels,
+	# for a view made taller alone too.
+	run 60 --size 296x500 --screenshot picture.png
+	[ "$status" -eq 0 ] || fail "status $status"
+	[ "$(identify -format '%wx%h' picture.png)" = 592x1000 ] ||
+		fail "the picture at scale 2 is $(identify -format '%wx%h' picture.png), not 592x1000"
 	;;
 idle)
 	# A compositor that has drawn nothing for a while (this one since it
