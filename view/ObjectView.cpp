@@ -496,12 +496,18 @@ bool ObjectView::sampleFrameRate(bool noPause, float* average)
 
 // The counter near the lower-left corner, in yellow, on an identity projection
 // so that it keeps its place whatever the view's projection is. Its strokes
-// are a logical pixel wide, as many device pixels as the screen's scale.
+// are a logical pixel wide: on a scaled screen as many device pixels as the
+// scale. Unscaled, the widths are left alone, which spares the driver a
+// change of line state every frame.
 void ObjectView::drawFrameRate(float average)
 {
-	glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_LINE_BIT | GL_POINT_BIT);
-	glLineWidth(DeviceScale());
-	glPointSize(DeviceScale());
+	const float scale = DeviceScale();
+	const bool widened = scale != 1;
+	glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | (widened ? GL_LINE_BIT | GL_POINT_BIT : 0));
+	if (widened) {
+		glLineWidth(scale);
+		glPointSize(scale);
+	}
 	glPushMatrix();
 	glLoadIdentity();
 	glTranslatef(-0.9, -0.9, 0);
