@@ -35,6 +35,9 @@ public:
 	// Waits for the thread, then gives the exit status: 0, or 1 when the run
 	// could not do what was asked.
 	int ExitStatus();
+	// Any thread, as the program is asked to quit by a signal: a run not over
+	// yet then fails saying so, rather than blaming the window for closing.
+	void StoppedBy(int32 signal);
 
 private:
 	CommandLineRun(const CommandLineRun&) = delete;
@@ -42,21 +45,32 @@ private:
 
 	bool LockWindow();
 	bool FindView();
+	bool PictureTargetWritable();
 	bool ModelReadable();
 	void AddCopies();
 	void SizeView();
+	void AskSwapInterval();
 	bool ReadFacts();
+	bool EndsAfterFacts() const;
 	void PrintFacts() const;
+	std::string SwapIntervalText() const;
+	std::string RefreshRateText() const;
 	BJsonObject FactsObject() const;
 	static status_t ThreadEntry(void* run);
 	void Measure();
 	bool AwaitCopies(size_t* start);
-	bool AwaitSwaps(size_t count, bigtime_t timeout);
-	size_t CountSwaps();
+	bool AwaitSwaps(size_t count, bigtime_t timeout, bool mustCome = true);
 	bool WaitUntil(bigtime_t time);
 	bool RunBenchmark(size_t first);
+	bool SkipWarmUp(size_t* first);
+	size_t SwapsUpTo(bigtime_t time);
 	void PrintSummary(const std::vector<bigtime_t>& swaps, bigtime_t processor) const;
+	bool IntervalNotHeld(double framesPerSecond) const;
+	void PrintWarnings(double framesPerSecond) const;
+	bool SaveFrameTimes(const std::vector<bigtime_t>& swaps);
+	void FrameTimesFailed(const std::string& reason);
 	bool SavePicture();
+	void FailToWrite(const std::string& reason);
 	void Fail(const std::string& message);
 
 	const StartOptions options;
@@ -68,8 +82,15 @@ private:
 	std::string renderer;
 	std::string glVersion;
 	std::string platform;
-	int32 swapInterval;
+	int32 swapInterval; // asked of the driver
 	bool softwareRenderer;
+	int32 reportedInterval; // as the driver reports it; -1 where it does not say
+	bool compositorPaced;
+	bool displayShown; // false with no display at all
+	float refreshRate; // 0 where the display does not say
+
+	// The copies the scene held as the benchmark ended: the thread's own.
+	int32 sceneCopies;
 
 	// The GL lock's, through the view's SetSwapLog.
 	std::vector<bigtime_t> swapLog;
@@ -77,6 +98,7 @@ private:
 	sem_id stopSem; // released to end the thread's waits early
 	thread_id thread;
 	std::atomic<int> exitStatus;
+	std::atomic<int32> stopSignal; // 0 until StoppedBy
 };
 
 #endif

@@ -55,11 +55,12 @@ double FrameStatistics::WorstMs() const
 	return fIntervals.empty() ? 0 : fIntervals.back() / 1e3;
 }
 
-double FrameStatistics::OnePercentLowFramesPerSecond() const
+double FrameStatistics::LowFramesPerSecond(double percent) const
 {
 	if (fIntervals.empty())
 		return 0;
-	const size_t slowest = std::max<size_t>(1, fIntervals.size() / 100);
+	const size_t slowest =
+	    std::max<size_t>(1, size_t(double(fIntervals.size()) * percent / 100 + 1e-9));
 	const bigtime_t time =
 	    std::accumulate(fIntervals.end() - slowest, fIntervals.end(), bigtime_t(0));
 	return time > 0 ? slowest * 1e6 / time : 0;

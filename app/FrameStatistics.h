@@ -1,7 +1,8 @@
 // FrameStatistics: what a run of frames says, from the times at which their
 // swaps returned: how many frames, over how long, and how their times spread.
 // A mean hides stutter, so the slow frames are told apart: percentiles of the
-// frame time and the "1 % low" frame rate. It never reads a clock itself.
+// frame time and the "1 % low" and "0.1 % low" frame rates. It never reads a
+// clock itself.
 #ifndef WHORLEX_FRAMESTATISTICS_H
 #define WHORLEX_FRAMESTATISTICS_H
 
@@ -26,9 +27,10 @@ public:
 	// The middle frame time, or the mean of the two middle ones.
 	double MedianMs() const;
 	double WorstMs() const;
-	// The frame rate of the slowest 1 % of the frames (at least one): their
-	// count over the time they took together.
-	double OnePercentLowFramesPerSecond() const;
+	// The frame rate of the slowest percent of the frames (at least one):
+	// their count over the time they took together, so the frame rate of
+	// their mean frame time ("1 % low" for 1).
+	double LowFramesPerSecond(double percent) const;
 
 private:
 	std::vector<bigtime_t> fIntervals; // sorted, shortest first

@@ -6,6 +6,8 @@
 #include "QuentleWindow.h"
 #include "StartOptions.h"
 
+#include <Message.h>
+
 QuentleApp::QuentleApp(const char* signature)
     : BApplication(signature),
       mainWindow(new QuentleWindow(BRect(5, 25, 300, 315), "Whorlex", B_TITLED_WINDOW, 0)),
@@ -37,4 +39,16 @@ int QuentleApp::ExitStatus()
 void QuentleApp::MessageReceived(BMessage* message)
 {
 	BApplication::MessageReceived(message);
+}
+
+// A signal's request to quit names it: a run of the command line's still
+// going then says it was stopped by it.
+bool QuentleApp::QuitRequested()
+{
+	int32 signal = 0;
+	BMessage* request = CurrentMessage();
+	if (commandLine != nullptr && request != nullptr &&
+	    request->FindInt32("signal", &signal) == B_OK)
+		commandLine->StoppedBy(signal);
+	return BApplication::QuitRequested();
 }

@@ -17,6 +17,7 @@ public:
 	~QuentleApp() override;
 
 	void MessageReceived(BMessage* message) override;
+	bool QuitRequested() override;
 	// Started with arguments: carries out what they ask.
 	void ArgvReceived(int32 argc, char** argv) override;
 

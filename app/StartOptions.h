@@ -9,6 +9,7 @@
 #include <SupportDefs.h>
 
 #include <string>
+#include <string_view>
 
 class StartOptions
 {
@@ -20,6 +21,8 @@ public:
 	static constexpr int32 kMaxCopies = 10000;
 	static constexpr double kDefaultBenchmarkSeconds = 10;
 	static constexpr double kMaxBenchmarkSeconds = 86400;
+	static constexpr bigtime_t kDefaultWarmUp = 1000000;
+	static constexpr int32 kMaxSwapInterval = 10;
 
 	// False on a usage error, which Error() then describes in one line that
 	// names the option and the value.
@@ -30,8 +33,21 @@ public:
 	// single launch nor hands its work to a copy that is running already.
 	bool RunsOnItsOwn() const { return benchmarkTime > 0 || !screenshotPath.empty(); }
 
+	// A run whose output is all it gives (a benchmark, a picture, the facts)
+	// may run with no display at all, where none is named.
+	bool RunsWithoutDisplay() const { return RunsOnItsOwn() || info || json; }
+	// The facts alone in JSON: printed, then the program ends.
+	bool FactsOnly() const { return json && !RunsOnItsOwn(); }
+
 	// The text of --help.
 	static const char* Usage();
+
+	// A value from the command line as a message may show it on a terminal:
+	// control characters (C1 ones too) and bytes that are not UTF-8 become
+	// escapes ("\e", "\x9b"), a backslash "\\", and after kLongestShown bytes
+	// the rest is cut to "...". Valid UTF-8 text is kept as it is.
+	static std::string Shown(std::string_view value);
+	static constexpr size_t kLongestShown = 64;
 
 	bool help = false;
 	bool version = false;
@@ -42,16 +58,24 @@ public:
 	bool info = false;
 	bigtime_t benchmarkTime = 0; // microseconds; 0 without --benchmark
 	bool json = false;
-	std::string screenshotPath; // "" without --screenshot
+	std::string screenshotPath;            // "" without --screenshot
+	int32 swapInterval = -1;               // -1 without --swap-interval: the driver's own
+	std::string frameTimesPath;            // "" without --frame-times
+	bigtime_t warmUpTime = kDefaultWarmUp; // microseconds left out before a benchmark
 
 private:
 	bool Take(int option, const char* value);
 	bool TakeCopies(const char* value);
 	bool TakeSize(const char* value);
 	bool TakeBenchmark(const char* value);
+	bool TakeSwapInterval(const char* value);
+	bool TakeWarmUp(const char* value);
+	bool CheckBenchmarkOnly(const char* option, bool given);
+	bool RefuseArgument(char** argv, int index);
 	bool Refuse(const char* option, const char* value, const char* why);
 
 	std::string error;
+	bool warmUpGiven = false;
 };
 
 #endif

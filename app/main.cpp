@@ -61,6 +61,8 @@ int main(int argc, char** argv)
 	}
 	if (options.RunsOnItsOwn())
 		BApplication::LaunchOnItsOwn();
+	if (options.RunsWithoutDisplay())
+		BApplication::MayRunWithoutDisplay();
 
 	QuentleApp* app = new QuentleApp(kSignature);
 	app->Run();

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <climits>
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
@@ -93,8 +92,13 @@ NumberScanner::NumberScanner(std::string_view text)
 {
 }
 
-NumberScanner::NumberScanner(std::FILE* file)
-    : fFile(file), fCapacity(windowSize), fWindow(new char[windowSize]), fAtEnd(false)
+NumberScanner::NumberScanner(std::FILE* file) : NumberScanner(file, SIZE_MAX, nullptr)
+{
+}
+
+NumberScanner::NumberScanner(std::FILE* file, size_t limit, bool (*stop)())
+    : fFile(file), fCapacity(windowSize), fWindow(new char[windowSize]), fAtEnd(false),
+      fLimit(limit), fStop(stop)
 {
 	struct stat status;
 	if (fstat(fileno(file), &status) == 0 && status.st_size > 0)
@@ -116,7 +120,8 @@ size_t NumberScanner::consumed() const
 // Moves what is left of the window to its front and reads on after it, with
 // one read of the descriptor: a pipe then gives what its writer has sent so
 // far, as fscanf takes it, rather than waiting for a full window. A window
-// full of one token grows, so no token is ever cut.
+// full of one token grows, so no token is ever cut. At the limit, or once
+// stop says so, the text ends where it stands.
 void NumberScanner::refill()
 {
 	const size_t kept = fEnd - fNext;
@@ -128,10 +133,13 @@ void NumberScanner::refill()
 	} else if (kept > 0) {
 		std::memmove(fWindow.get(), fNext, kept);
 	}
-	ssize_t got;
-	do
-		got = ::read(fileno(fFile), fWindow.get() + kept, fCapacity - kept);
-	while (got < 0 && errno == EINTR);
+	const size_t room = std::min(fCapacity - kept, fLimit - fTaken);
+	fStopped = fStop != nullptr && fStop();
+	fLimitReached = room == 0;
+	ssize_t got = 0;
+	while (!fStopped && !fLimitReached &&
+	       (got = ::read(fileno(fFile), fWindow.get() + kept, room)) < 0 && errno == EINTR) {
+	}
 	if (got <= 0) {
 		fAtEnd = true;
 		// A directory opens but cannot be read.
@@ -211,13 +219,13 @@ bool NumberScanner::scanInt(int& value, const char*& end) const
 	while (at < fEnd && isDigit(*at))
 		at++;
 	end = at;
-	// "%d" converts as strtol does, saturating at the range of a long, and
-	// then keeps the low 32 bits of that long.
+	// "%d" would keep the low 32 bits of what strtol made of the digits, so
+	// 4294967298 would come out as 2: a number past an int is refused.
 	const char* from = *fNext == '+' ? fNext + 1 : fNext;
-	long wide = 0;
-	if (std::from_chars(from, at, wide).ec == std::errc::result_out_of_range)
-		wide = *fNext == '-' ? LONG_MIN : LONG_MAX;
-	value = static_cast<int>(wide);
+	int whole = 0;
+	if (std::from_chars(from, at, whole).ec != std::errc())
+		return false;
+	value = whole;
 	return true;
 }
 

@@ -1,6 +1,7 @@
 // NumberScanner: reads numbers from a file, or from text in memory, exactly as
 // fscanf's "%d" and "%f" read them (same tokens accepted, same values, same
-// stopping place on a malformed token), only much faster. A file streams
+// stopping place on a malformed token), only much faster, but for a whole
+// number past the range of an int, which "%d" wraps and this refuses. A file streams
 // through a window of its own that is reused as it goes, never held whole.
 // Numbers are always read with the C locale's '.' as the decimal point,
 // whatever the program's locale. It never reads past the end of its text, and
@@ -8,6 +9,7 @@
 #ifndef WHORLEX_NUMBERSCANNER_H
 #define WHORLEX_NUMBERSCANNER_H
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -22,9 +24,13 @@ public:
 	// closes it. A number is taken as soon as the text after it shows where
 	// it ends, so a pipe whose writer stays open is read as far as it goes.
 	explicit NumberScanner(std::FILE* file);
+	// As above, but the text ends once limit bytes have been read, or as
+	// soon as stop, asked before every read of the descriptor, says true.
+	NumberScanner(std::FILE* file, size_t limit, bool (*stop)());
 
 	// Each skips white space, then reads one number. False when no number is
-	// there (the end of the text, or a token that "%d" / "%f" would refuse);
+	// there (the end of the text, or a token that "%d" / "%f" would refuse,
+	// or a whole number an int cannot hold);
 	// the value is then meaningless, and so are further reads.
 	bool readInt(int& value);
 	bool readFloat(float& value);
@@ -39,6 +45,9 @@ public:
 
 	// The system's reason when reading the file failed, 0 otherwise.
 	int errorNumber() const { return fError; }
+	// The text ended early: at the limit, or because stop said so.
+	bool limitReached() const { return fLimitReached; }
+	bool stopped() const { return fStopped; }
 
 private:
 	static constexpr size_t windowSize = 1 << 18;
@@ -76,6 +85,10 @@ private:
 	size_t fTaken = 0;
 	bool fAtEnd = true;
 	int fError = 0;
+	size_t fLimit = SIZE_MAX;
+	bool (*fStop)() = nullptr;
+	bool fLimitReached = false;
+	bool fStopped = false;
 	const char* fNext;
 	const char* fEnd;
 };

@@ -3,6 +3,7 @@
 #include "ObjectView.h"
 
 #include <Alert.h>
+#include <Application.h>
 #include <FindDirectory.h>
 #include <Menu.h>
 #include <MenuItem.h>
@@ -12,9 +13,11 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "FPS.h"
 #include "GLObject.h"
@@ -39,14 +42,15 @@ bool windowSide(const ObjectView* view)
 
 // Started from a launcher, nobody sees the model's error line: the desktop's
 // alert says the same, for the copy the view starts with only (not for every
-// copy added later). It never waits for an answer.
+// copy added later), unless the read was given up for a quit. It never
+// waits for an answer.
 void alertUnreadableModel(const GLObject* first)
 {
-	auto* model = dynamic_cast<const TriangleObject*>(first);
-	if (model == nullptr || model->readFailure.empty())
+	auto* copy = dynamic_cast<const TriangleObject*>(first);
+	if (copy == nullptr || copy->model->readFailure.empty() || BApplication::QuitAsked())
 		return;
 	const std::string text = "The model file \"" + std::string(quentlePath) +
-	                         "\" cannot be read: " + model->readFailure + ".";
+	                         "\" cannot be read: " + copy->model->readFailure + ".";
 	(new BAlert("Whorlex", text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_STOP_ALERT))
 	    ->Go(nullptr);
 }
@@ -221,10 +225,10 @@ ObjectView::ObjectView(BRect frame, const char* name, uint32 resizingMode, uint3
       showFps(true), gouraudApplied(true), gouraud(true), zBufferApplied(true), zBuffer(true),
       cullingApplied(true), culling(true), lightingApplied(true), lighting(true),
       filledApplied(true), filled(true), perspectiveApplied(false), perspective(false),
-      fogApplied(false), fog(false), redrawPending(false), viewRatioApplied(1.0), viewRatio(1.0),
-      fpsSamples(), objectDistance(depthOfView * 0.125), objectDistanceApplied(depthOfView * 0.125),
-      dragLastX(0), dragLastY(0), dragDeltaX(0), dragDeltaY(0), dragging(false),
-      dragObject(nullptr), dragButtons(0)
+      fogApplied(false), fog(false), stopping(false), redrawPending(false), viewRatioApplied(1.0),
+      viewRatio(1.0), fpsSamples(), objectDistance(depthOfView * 0.125),
+      objectDistanceApplied(depthOfView * 0.125), dragLastX(0), dragLastY(0), dragDeltaX(0),
+      dragDeltaY(0), dragging(false), dragObject(nullptr), dragButtons(0)
 {
 	shutdownSem = create_sem(1, "quitting sem");
 	redrawSem = create_sem(0, "draw event");
@@ -244,11 +248,13 @@ ObjectView::~ObjectView()
 {
 	delete_sem(shutdownSem);
 	delete_sem(redrawSem);
+	LockGL();
 	objectListLock.Lock();
 	for (int32 i = 0; i < objectList.CountItems(); i++)
 		delete static_cast<GLObject*>(objectList.ItemAt(i));
 	objectList.MakeEmpty();
 	objectListLock.Unlock();
+	UnlockGL();
 }
 
 void ObjectView::AttachedToWindow()
@@ -309,6 +315,7 @@ void ObjectView::stopRenderThread()
 		window->Unlock();
 		unlocks++;
 	}
+	stopping = true;
 	acquire_sem(shutdownSem);
 	// A thread that waits wakes; one that has not reached its wait yet passes
 	// it at once. Either way its next try for shutdownSem fails and it ends.
@@ -316,6 +323,7 @@ void ObjectView::stopRenderThread()
 	status_t exitValue = 0;
 	wait_for_thread(renderThread, &exitValue);
 	renderThread = -1;
+	stopping = false;
 	release_sem(shutdownSem);
 	for (int32 i = 0; i < unlocks; i++)
 		window->Lock();
@@ -434,10 +442,16 @@ void ObjectView::DrawFrame(bool noPause)
 	glClear(zBuffer ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
 
 	objectListLock.Lock();
-	drawObjects(true);
-	EnforceState();
-	drawObjects(false);
+	bool whole = drawObjects(true);
+	if (whole) {
+		EnforceState();
+		whole = drawObjects(false);
+	}
 	objectListLock.Unlock();
+	if (!whole) {
+		UnlockGL();
+		return;
+	}
 
 	// A translucent object leaves blending on and depth writes off.
 	glDisable(GL_BLEND);
@@ -451,15 +465,20 @@ void ObjectView::DrawFrame(bool noPause)
 	UnlockGL();
 }
 
-// Solid objects first, so that the translucent ones blend over them. The
-// caller holds objectListLock.
-void ObjectView::drawObjects(bool solid)
+// Solid objects first, so that the translucent ones blend over them. False
+// when the render thread is being stopped: the rest is left undrawn, since a
+// frame of thousands of copies can take seconds. The caller holds
+// objectListLock.
+bool ObjectView::drawObjects(bool solid)
 {
 	for (int32 i = 0; i < objectList.CountItems(); i++) {
+		if (stopping)
+			return false;
 		GLObject* object = static_cast<GLObject*>(objectList.ItemAt(i));
 		if ((object->solidity == 0) == solid)
 			object->Draw(false, nullptr);
 	}
+	return true;
 }
 
 // Adds this frame to the ring; true, with the average, once the ring holds
@@ -538,7 +557,7 @@ void ObjectView::MessageReceived(BMessage* message)
 	THREAD_RULE(windowSide(this), kWindowSide);
 	switch (message->what) {
 	case kAddModel:
-		addModel();
+		addModels(message->FindInt32("count"));
 		break;
 	case kSetLight:
 		setLight(message);
@@ -552,12 +571,23 @@ void ObjectView::MessageReceived(BMessage* message)
 	BGLView::MessageReceived(message);
 }
 
-// Loading holds objectListLock throughout, so a frame in progress waits for
-// the whole new object rather than drawing half of it.
-void ObjectView::addModel()
+// The copies are made before objectListLock is taken, and go into the list
+// under one hold of it: the window thread waits for the frame in progress
+// at most, and that frame never sees half of them. Copies of an unchanged
+// model share it, so only the first of them may read the file. A count
+// below one (or none) adds one copy, a count above the most the command line
+// asks for adds that many.
+void ObjectView::addModels(int32 count)
 {
+	count = std::clamp<int32>(count, 1, kMostCopiesAtOnce);
+	std::vector<GLObject*> copies;
+	copies.reserve(size_t(count));
+	do
+		copies.push_back(new TriangleObject(this, quentlePath));
+	while (int32(copies.size()) < count);
 	objectListLock.Lock();
-	objectList.AddItem(new TriangleObject(this, quentlePath));
+	for (GLObject* copy : copies)
+		objectList.AddItem(copy);
 	objectListLock.Unlock();
 	setEvent(redrawSem);
 }

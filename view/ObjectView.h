@@ -14,6 +14,7 @@
 #include <atomic>
 
 #include "Event.h"
+#include "GeometryCache.h"
 #include "Relaxed.h"
 
 class BMessage;
@@ -29,6 +30,8 @@ class ObjectView : public BGLView
 public:
 	// The commands of the menus: four characters, the first in the most
 	// significant byte.
+	// "addm" adds one copy of the model, or as many as its int32 "count"
+	// says (at most kMostCopiesAtOnce), all at once.
 	static constexpr uint32 kAddModel = 0x6164646D;          // "addm"
 	static constexpr uint32 kTogglePerspective = 0x70727370; // "prsp"
 	static constexpr uint32 kToggleFps = 0x66707320;         // "fps "
@@ -39,11 +42,13 @@ public:
 	static constexpr uint32 kToggleGouraud = 0x676F7572;     // "gour"
 	static constexpr uint32 kToggleFog = 0x666F6720;         // "fog "
 	static constexpr uint32 kSetLight = 0x6C697473;          // "lits"
+	static constexpr int32 kMostCopiesAtOnce = 10000;
 
 	// Loads the first model copy from quentlePath.
 	ObjectView(BRect frame, const char* name, uint32 resizingMode, uint32 options);
-	// Deletes every scene object. The view must be detached first, so that no
-	// render thread runs.
+	// Deletes every scene object, and with the last copy of each model its
+	// geometry. The view must be detached first, so that no render thread
+	// runs.
 	~ObjectView() override;
 
 	void MessageReceived(BMessage* message) override;
@@ -103,6 +108,8 @@ public:
 	// also keeps each object's orientation from being seen half rewritten.
 	BList objectList;
 	BLocker objectListLock;
+	// Each model's geometry in the view's one context, shared by its copies.
+	GeometryCache geometry;
 
 	// The frame-rate ring: render thread only.
 	bigtime_t lastFrameTime;
@@ -127,6 +134,9 @@ public:
 	Relaxed<bool> perspective;
 	Relaxed<bool> fogApplied;
 	Relaxed<bool> fog;
+	// Set while DetachedFromWindow stops the render thread: a frame in
+	// progress is left unfinished and never shown.
+	std::atomic<bool> stopping;
 	// A one-shot frame request from the window side. The render thread reads
 	// and clears it in one step, so a request made in between is not lost.
 	std::atomic<bool> redrawPending;
@@ -158,10 +168,10 @@ private:
 	ObjectView& operator=(const ObjectView&) = delete;
 
 	void stopRenderThread();
-	void addModel();
+	void addModels(int32 count);
 	void toggleOption(const OptionCommand& option, BMessage* message);
 	void setLight(BMessage* message);
-	void drawObjects(bool solid);
+	bool drawObjects(bool solid);
 	bool sampleFrameRate(bool noPause, float* average);
 	void drawFrameRate(float average);
 	uint32 clickButtons();

@@ -16,8 +16,8 @@
 
 #include <unistd.h>
 
+#include "Model.h"
 #include "ShellModel.h"
-#include "TriangleObject.h"
 
 namespace {
 
@@ -111,10 +111,10 @@ Baseline readWithFscanf(const char* path)
 
 // The object holds its positions scaled by the largest one; the same float
 // division on the baseline's numbers must give the same bits.
-bool sameNumbers(TriangleObject& object, const Baseline& b)
+bool sameNumbers(const Model& model, const Baseline& b)
 {
-	if (object.points.count() != int(b.points.size()) ||
-	    object.triangles.count() != int(b.triangles.size()))
+	if (model.points.count() != int(b.points.size()) ||
+	    model.triangles.count() != int(b.triangles.size()))
 		return false;
 	float largest = 0;
 	for (const MeshPoint& p : b.points) {
@@ -126,11 +126,11 @@ bool sameNumbers(TriangleObject& object, const Baseline& b)
 		expected.x /= largest;
 		expected.y /= largest;
 		expected.z /= largest;
-		if (std::memcmp(&object.points[int(i)], &expected, sizeof expected) != 0)
+		if (std::memcmp(&model.points[int(i)], &expected, sizeof expected) != 0)
 			return false;
 	}
 	for (size_t i = 0; i < b.triangles.size(); i++) {
-		if (std::memcmp(&object.triangles[int(i)], &b.triangles[i], sizeof(MeshTriangle)) != 0)
+		if (std::memcmp(&model.triangles[int(i)], &b.triangles[i], sizeof(MeshTriangle)) != 0)
 			return false;
 	}
 	return true;
@@ -161,18 +161,18 @@ int main()
 		const clock::time_point start = clock::now();
 		const Baseline baseline = readWithFscanf(path);
 		const clock::time_point middle = clock::now();
-		TriangleObject object(nullptr, path);
+		const Model model(path);
 		const clock::time_point end = clock::now();
 		best[0] = std::fmin(best[0], seconds(middle - start));
 		best[1] = std::fmin(best[1], seconds(end - middle));
-		same = same && sameNumbers(object, baseline) && object.strips.count() == 1000;
+		same = same && sameNumbers(model, baseline) && model.strips.count() == 1000;
 	}
 	std::remove(path);
 
 	std::printf("model: 200000 vertices, 400000 triangles; numbers 96%% %%.6g, 3%% %%+e, 1%% %%a, "
 	            "a few nan/inf; 2%% odd white space; best of 5\n");
 	std::printf("fscanf loop (read only):             %8.1f ms\n", best[0] * 1e3);
-	std::printf("TriangleObject (read, scale, strips): %8.1f ms\n", best[1] * 1e3);
+	std::printf("Model (read, scale, strips, boxes):  %8.1f ms\n", best[1] * 1e3);
 	std::printf("ratio: %.1f times faster (target: at least 5)\n", best[0] / best[1]);
 	std::printf("vertices and indices bit-identical to fscanf's: %s\n", same ? "yes" : "NO");
 	return same ? 0 : 1;

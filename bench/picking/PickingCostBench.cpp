@@ -1,6 +1,7 @@
 // The time of one pick (ObjectAtPoint, the whole work of a click before any
 // drag or menu) beside the time of one frame (DrawFrame) of the same scene:
-// 31 and then 200 copies of the default model at rest in a 296 x 290 view.
+// 31, 200 and then 10,000 copies of the default model at rest in a 296 x 290
+// view.
 // Frames and picks take turns, round by round, on one thread holding the
 // window's lock while the render thread sleeps, so both meet the same
 // machine; the ratio is the median of the rounds'.
@@ -28,7 +29,7 @@ struct Scene
 };
 
 // Fewer calls a round for the bigger scene, whose frames take far longer.
-constexpr Scene kScenes[] = {{31, 40}, {200, 6}};
+constexpr Scene kScenes[] = {{31, 40}, {200, 6}, {10000, 1}};
 
 // Microseconds per call of what, over count calls.
 template <typename Work> double timeOf(int count, Work what)

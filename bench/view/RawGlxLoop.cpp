@@ -22,8 +22,8 @@ void mapAndWait(Display* display, Window window)
 
 } // namespace
 
-bool rawGlxRate(int copies, const char* modelPath, int width, int height, bigtime_t warmUp,
-                bigtime_t span, Rate* rate, bool handOver)
+bool withGlxWindow(int width, int height,
+                   const std::function<void(Display* display, Window window)>& draw)
 {
 	Display* display = XOpenDisplay(nullptr);
 	if (display == nullptr)
@@ -45,7 +45,22 @@ bool rawGlxRate(int copies, const char* modelPath, int width, int height, bigtim
 	mapAndWait(display, window);
 	glXMakeCurrent(display, window, context);
 
-	{
+	draw(display, window);
+
+	glXMakeCurrent(display, None, nullptr);
+	glXDestroyContext(display, context);
+	XDestroyWindow(display, window);
+	XFreeColormap(display, windowAttributes.colormap);
+	XFree(visual);
+	XCloseDisplay(display);
+	return true;
+}
+
+bool rawGlxRate(int copies, const char* modelPath, int width, int height, bigtime_t warmUp,
+                bigtime_t span, Rate* rate, bool handOver)
+{
+	return withGlxWindow(width, height, [&](Display* display, Window window) {
+		const GLXContext context = glXGetCurrentContext();
 		BareScene scene(copies, modelPath);
 		BareScene::SetUp(width, height);
 		*rate = measureFrames(warmUp, span, [&] {
@@ -58,13 +73,5 @@ bool rawGlxRate(int copies, const char* modelPath, int width, int height, bigtim
 		});
 		if (handOver)
 			glXMakeCurrent(display, window, context);
-	}
-
-	glXMakeCurrent(display, None, nullptr);
-	glXDestroyContext(display, context);
-	XDestroyWindow(display, window);
-	XFreeColormap(display, windowAttributes.colormap);
-	XFree(visual);
-	XCloseDisplay(display);
-	return true;
+	});
 }

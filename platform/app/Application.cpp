@@ -15,6 +15,7 @@
 #include <Window.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <list>
@@ -51,8 +52,15 @@ void KeepArguments(int argc, char** argv, char**)
 __attribute__((section(".init_array"), used)) void (*const sKeepArguments)(int, char**,
                                                                            char**) = KeepArguments;
 
-// Set by LaunchOnItsOwn on the main thread before the application is made.
+// Set by LaunchOnItsOwn and MayRunWithoutDisplay on the main thread before
+// the application is made.
 bool sLaunchOnItsOwn = false;
+bool sMayRunWithoutDisplay = false;
+
+// Whether the application is being asked to quit: written by its thread and
+// by a signal handler, read by any thread. Lock-free, so the handler may.
+std::atomic<bool> sQuitAsked{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 } // namespace
 
@@ -91,10 +99,12 @@ BApplication::BApplication(const char* signature) : BLooper("application"), fPri
 {
 	if (be_app != nullptr)
 		std::fprintf(stderr, "BApplication: a second application object replaces the first\n");
+	// A new application has not been asked anything yet.
+	sQuitAsked = false;
 	fPrivate->signature = signature != nullptr ? signature : "";
 	uint32 flags = sLaunchOnItsOwn ? B_MULTIPLE_LAUNCH : be_app_resources.flags;
-	fPrivate->peer = std::make_unique<AppPeer>(be_app_resources, signature, flags,
-	                                           ProcessArguments().size() > 1);
+	fPrivate->peer = std::make_unique<AppPeer>(
+	    be_app_resources, signature, flags, ProcessArguments().size() > 1, sMayRunWithoutDisplay);
 	be_app = this;
 }
 
@@ -111,6 +121,11 @@ BApplication::~BApplication()
 void BApplication::LaunchOnItsOwn()
 {
 	sLaunchOnItsOwn = true;
+}
+
+void BApplication::MayRunWithoutDisplay()
+{
+	sMayRunWithoutDisplay = true;
 }
 
 thread_id BApplication::Run()
@@ -169,6 +184,7 @@ bool BApplication::QuitRequested()
 		PostMessage(B_QUIT_REQUESTED);
 		return false;
 	}
+	NoteQuitAsked();
 	GuiThread::Post(&AppPeer::ClosePopups);
 	QuitPoll poll;
 	AskWindows(&poll);
@@ -179,9 +195,21 @@ bool BApplication::QuitRequested()
 		fPrivate->polls.remove(&poll);
 	}
 	Relock(holds);
-	if (poll.refused)
+	if (poll.refused) {
+		sQuitAsked = false;
 		GuiThread::Post(&AppPeer::AllowPopups);
+	}
 	return !poll.refused;
+}
+
+bool BApplication::QuitAsked()
+{
+	return sQuitAsked.load(std::memory_order_relaxed);
+}
+
+void BApplication::NoteQuitAsked()
+{
+	sQuitAsked.store(true, std::memory_order_relaxed);
 }
 
 // A window that asks itself (its thread calls QuitRequested) is not asked: it

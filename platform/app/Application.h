@@ -67,6 +67,12 @@ public:
 	// next launches as B_MULTIPLE_LAUNCH, whatever the resources say. Call it
 	// before the application object exists.
 	static void LaunchOnItsOwn();
+	// The kit's own, for a run that needs nobody to see it (a benchmark, a
+	// picture, the renderer's facts): where no display is named at all, the
+	// application made next shows its windows on no screen, and its GL views
+	// draw into memory (display_platform() then says "none (offscreen)").
+	// Call it before the application object exists.
+	static void MayRunWithoutDisplay();
 
 	// Starts the application's thread, which calls ArgvReceived (when the
 	// program was started with arguments) and then ReadyToRun, and runs
@@ -87,6 +93,15 @@ public:
 	// arguments beyond it. On the application's thread, before ReadyToRun.
 	virtual void ArgvReceived(int32 argc, char** argv);
 	virtual void ReadyToRun();
+
+	// The kit's own, for long work outside the loopers (reading a large
+	// file, say): true from the moment the application is asked to quit
+	// (B_QUIT_REQUESTED reaching it, SIGTERM, SIGINT, SIGHUP) until a window
+	// refuses or a new application object is made; any thread, no lock. The
+	// work stops early and lets the quit go on.
+	static bool QuitAsked();
+	// Async-signal-safe: a termination signal's handler calls it.
+	static void NoteQuitAsked();
 
 	const char* Signature() const;
 	int32 CountWindows() const;

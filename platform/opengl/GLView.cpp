@@ -1,16 +1,17 @@
 // BGLView: a view whose native object is an OpenGL surface with its own
-// context (see GLPeer). It never draws on its own, but to show its last frame
-// again when the desktop uncovers it.
+// context (see GLViewPeer). It never draws on its own, but to show its last
+// frame again when the desktop uncovers it.
 #include <GLView.h>
 
-#include "GLPeer.h"
+#include "GLViewPeer.h"
+#include "PictureFile.h"
 
 #include <ThreadRules.h>
 
 #include <cmath>
 
 BGLView::BGLView(BRect frame, const char* name, uint32 resizingMode, uint32 mode, uint32 options)
-    : BView(frame, name, resizingMode, mode), fPeer(new BPrivate::GLPeer(this, options)),
+    : BView(frame, name, resizingMode, mode), fPeer(BPrivate::GLViewPeer::Make(this, options)),
       fOptions(options)
 {
 	SetNative(fPeer);
@@ -24,6 +25,7 @@ BGLView::~BGLView()
 
 void BGLView::LockGL()
 {
+	fPeer->HoldIfAsked();
 	fPeer->Lock();
 	BPrivate::ThreadRules::EnteredGL();
 }
@@ -37,13 +39,14 @@ void BGLView::UnlockGL()
 void BGLView::SwapBuffers()
 {
 	fPeer->SwapBuffers();
+	fPeer->SwapCalled();
 }
 
 // The swap interval belongs to the surface's format (1, where the driver
 // honours it); it is not chosen swap by swap.
 void BGLView::SwapBuffers(bool)
 {
-	fPeer->SwapBuffers();
+	SwapBuffers();
 }
 
 void BGLView::EnableDirectMode(bool enabled)
@@ -79,10 +82,25 @@ status_t BGLView::SaveFrame(const char* path, std::string* reason)
 	return fPeer->SaveFrame(path, reason);
 }
 
+status_t BGLView::CanSaveFrameTo(const char* path, std::string* reason)
+{
+	return BPrivate::PictureFile::Check(path, reason);
+}
+
 void BGLView::GetRendererInfo(std::string* vendor, std::string* renderer, std::string* version,
                               int32* swapInterval)
 {
 	fPeer->GetRendererInfo(vendor, renderer, version, swapInterval);
+}
+
+void BGLView::SetSwapInterval(int32 interval)
+{
+	fPeer->SetSwapInterval(interval);
+}
+
+void BGLView::GetSwapInfo(int32* interval, bool* compositorPaced)
+{
+	fPeer->GetSwapInfo(interval, compositorPaced);
 }
 
 // The surface is a native child window: the desktop clips and moves it with

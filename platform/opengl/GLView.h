@@ -29,7 +29,7 @@ enum : uint32 {
 };
 
 namespace BPrivate {
-class GLPeer;
+class GLViewPeer;
 }
 
 class BGLView : public BView
@@ -71,15 +71,33 @@ public:
 	// without a log a swap costs nothing more.
 	void SetSwapLog(std::vector<bigtime_t>* log);
 	// Writes the frame the view shows now (the last one presented) to path
-	// as a PNG. B_ERROR with the reason when there is no frame yet or the
-	// file cannot be written. Not on the GUI thread; takes the GL lock.
+	// as a PNG, to a new file then renamed onto path, so a failed write
+	// leaves what was there whole. B_ERROR with the reason when there is no
+	// frame yet or the file cannot be written. Not on the GUI thread; takes
+	// the GL lock.
 	status_t SaveFrame(const char* path, std::string* reason);
+	// Whether SaveFrame could write to path, asked before there is a frame:
+	// B_ERROR with the reason when what is there is no regular file or its
+	// folder is missing or cannot be written in. Any thread.
+	static status_t CanSaveFrameTo(const char* path, std::string* reason);
 	// What the view draws with: the OpenGL vendor, renderer and version, as
 	// the context said when it was made, and the swap interval its surface
 	// asked of the driver. Empty strings before the view was first attached
 	// or without a context. Any thread; it never waits for the GL lock.
 	void GetRendererInfo(std::string* vendor, std::string* renderer, std::string* version,
 	                     int32* swapInterval);
+	// Asks the driver for a swap interval for the view's surface (0: no
+	// vertical sync; 1, the default: a frame a refresh), where the display
+	// lets the program choose; not where a compositor paces the frames
+	// (Wayland), nor without a display, where frames wait for nothing.
+	// Takes the GL lock.
+	void SetSwapInterval(int32 interval);
+	// The swap interval the driver reports for the view's surface (-1 where
+	// it does not say; 0 without a display), and whether a compositor decides
+	// when a frame goes. What the driver reports need not be what the display
+	// holds: a virtual X server shows every frame at once. Any thread; it
+	// never waits for the GL lock.
+	void GetSwapInfo(int32* interval, bool* compositorPaced);
 
 	void AttachedToWindow() override;
 	void DetachedFromWindow() override;
@@ -90,7 +108,7 @@ public:
 	void MessageReceived(BMessage* message) override;
 
 private:
-	BPrivate::GLPeer* fPeer;
+	BPrivate::GLViewPeer* fPeer;
 	uint32 fOptions;
 };
 

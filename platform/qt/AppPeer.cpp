@@ -4,6 +4,7 @@
 
 #include "AlertPeer.h"
 #include "DeferredIcon.h"
+#include "DisplayLoss.h"
 #include "DisplayProbe.h"
 #include "GuiThread.h"
 #include "InputFilter.h"
@@ -44,9 +45,13 @@ WarmUp* sWarmUp = nullptr;
 // of the application exists; only read afterwards.
 std::string sDisplayPlatform;
 
-// QApplication keeps references to these for its whole life.
-int sArgc = 1;
-char* sArgv[] = {program_invocation_name, nullptr};
+// QApplication keeps references to these for its whole life. The platform
+// is the one DisplayProbe chose, given as Qt's own option, which goes before
+// QT_QPA_PLATFORM.
+std::string sPlatform;
+char sPlatformOption[] = "-platform";
+int sArgc = 3;
+char* sArgv[] = {program_invocation_name, sPlatformOption, nullptr, nullptr};
 
 // "application/x-vnd.Maker-Name" gives "x-vnd.Maker-Name".
 std::string SignatureTail(const char* signature)
@@ -85,23 +90,51 @@ std::string DisplayPlatformName(const QString& plugin)
 		return "X11";
 	if (plugin.startsWith(QLatin1String("wayland")))
 		return "Wayland";
+	if (plugin == QLatin1String("offscreen"))
+		return "none (offscreen)";
 	return plugin.toStdString();
+}
+
+// Set once, by the GUI thread, before the QApplication exists.
+bool sNotesDropped = false;
+QtMessageHandler sQtMessages = nullptr;
+
+// The offscreen platform says of each call it has no use for (size hints,
+// parents) that it does not support it: nothing a user can act on.
+void DropOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+	if (text.startsWith(QLatin1String("This plugin does not support")))
+		return;
+	if (sQtMessages != nullptr)
+		sQtMessages(type, context, text);
+	else
+		std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
 } // namespace
 
 AppPeer::AppPeer(const app_resources& resources, const char* signature, uint32 launchFlags,
-                 bool withArguments)
+                 bool withArguments, bool withoutDisplay)
 {
-	if (!DisplayProbe::AnyReachable()) {
-		std::fprintf(stderr,
-		             "%s: cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY works)\n",
-		             program_invocation_short_name);
+	std::string tried;
+	sPlatform = DisplayProbe::Choose(withoutDisplay, &tried);
+	if (sPlatform.empty()) {
+		std::fprintf(stderr, "%s: cannot open a display (%s)\n", program_invocation_short_name,
+		             tried.c_str());
 		std::exit(1);
+	}
+	// An application before this one may have had Qt take its options out.
+	sArgv[1] = sPlatformOption;
+	sArgv[2] = sPlatform.data();
+	sArgc = 3;
+	if (sPlatform == "offscreen" && !sNotesDropped) {
+		sQtMessages = qInstallMessageHandler(DropOffscreenNotes);
+		sNotesDropped = true;
 	}
 	PrepareEnvironment();
 	sPopupsRefused = false;
 	fApplication = std::make_unique<QApplication>(sArgc, sArgv);
+	DisplayLoss::Install();
 	sDisplayPlatform = DisplayPlatformName(QGuiApplication::platformName());
 	QGuiApplication::setQuitOnLastWindowClosed(false);
 	// The application owns its style.

@@ -22,9 +22,11 @@ class AppPeer
 public:
 	// launchFlags: the resources' own, or another for this run alone. With no
 	// display to show windows on, it ends the process (status 1) with one line
-	// on standard error before the desktop's application object is made.
+	// on standard error that says what was tried, before the desktop's
+	// application object is made; but withoutDisplay, and no display named,
+	// it runs on Qt's offscreen platform (DisplayProbe).
 	AppPeer(const app_resources& resources, const char* signature, uint32 launchFlags,
-	        bool withArguments);
+	        bool withArguments, bool withoutDisplay);
 	~AppPeer();
 
 	// The desktop's event loop, until Exit.

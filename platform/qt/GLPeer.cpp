@@ -2,12 +2,12 @@
 #include "GLPeer.h"
 
 #include "GLWindow.h"
+#include "SwapControl.h"
 #include "GuiThread.h"
 #include "WindowPeer.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QWidget>
@@ -41,7 +41,7 @@ QSurfaceFormat FormatFor(uint32 options)
 
 GLPeer::GLPeer(BGLView* view, uint32 options)
     : fView(view), fOptions(options), fDepth(0), fCurrent(false), fLockings(0), fContext(nullptr),
-      fSurface(nullptr), fRebind(nullptr), fSwapLog(nullptr), fSwapInterval(0), fDirect(false),
+      fSurface(nullptr), fRebind(nullptr), fSwapLog(nullptr), fSwapInterval(0), fReportedInterval(-1), fDirect(false),
       fShowPending(false), fResized(false)
 {
 }
@@ -354,32 +354,28 @@ void GLPeer::GetRendererInfo(std::string* vendor, std::string* renderer, std::st
 // With the lock held and the new context current.
 void GLPeer::NoteRendererInfo()
 {
-	auto text = [](GLenum name) {
-		const GLubyte* string = glGetString(name);
-		return string != nullptr ? std::string(reinterpret_cast<const char*>(string)) : "";
-	};
 	std::lock_guard lock(fInfoMutex);
-	fVendor = text(GL_VENDOR);
-	fRenderer = text(GL_RENDERER);
-	fVersion = text(GL_VERSION);
+	ReadRendererInfo(&fVendor, &fRenderer, &fVersion);
 	fSwapInterval = fContext->format().swapInterval();
+	fReportedInterval = SwapControl::Reported();
 }
 
-// The PNG is written once the GL lock is let go, so the drawing goes on meanwhile.
-status_t GLPeer::SaveFrame(const char* path, std::string* reason)
+void GLPeer::SetSwapInterval(int32 interval)
 {
-	QImage frame;
-	if (!ReadShownFrame(&frame)) {
-		if (reason != nullptr)
-			*reason = "the view has shown no frame yet";
-		return B_ERROR;
-	}
-	QImageWriter writer(QString::fromLocal8Bit(path), "png");
-	if (writer.write(frame))
-		return B_OK;
-	if (reason != nullptr)
-		*reason = writer.errorString().toStdString();
-	return B_ERROR;
+	Lock();
+	if (fCurrent && !fGate.Paced())
+		SwapControl::Ask(interval);
+	const int32 reported = fCurrent ? SwapControl::Reported() : -1;
+	Unlock();
+	std::lock_guard lock(fInfoMutex);
+	fReportedInterval = reported;
+}
+
+void GLPeer::GetSwapInfo(int32* interval, bool* compositorPaced)
+{
+	*compositorPaced = fGate.Paced();
+	std::lock_guard lock(fInfoMutex);
+	*interval = fReportedInterval;
 }
 
 bool GLPeer::ReadShownFrame(QImage* image)

@@ -17,7 +17,7 @@
 #define _KIT_GL_PEER_H
 
 #include "FrameCopy.h"
-#include "NativeView.h"
+#include "GLViewPeer.h"
 #include "PresentGate.h"
 #include "SurfaceHost.h"
 
@@ -38,7 +38,7 @@ namespace BPrivate {
 
 class GLWindow;
 
-class GLPeer : public NativeView
+class GLPeer : public GLViewPeer
 {
 public:
 	GLPeer(BGLView* view, uint32 options);
@@ -52,15 +52,15 @@ public:
 	void WindowHiding() override;
 
 	// The GL lock; recursive.
-	void Lock();
-	void Unlock();
+	void Lock() override;
+	void Unlock() override;
 	// Keeps a copy of the back buffer, then presents it, if direct mode is on
 	// and the window is on screen; waits while it is not (see above).
-	void SwapBuffers();
-	void SetDirectMode(bool enabled);
+	void SwapBuffers() override;
+	void SetDirectMode(bool enabled) override;
 	// Presents the copy of the last frame again, leaving every OpenGL state
 	// as it was; now, or when the thread that holds the GL lock lets go.
-	void ShowLastFrame();
+	void ShowLastFrame() override;
 
 	// The surface tells the gate whether its window is on screen, when the
 	// compositor wants a frame and whether its native window is usable.
@@ -68,14 +68,15 @@ public:
 	// The surface's size in device pixels may have changed (a screen of
 	// another scale); true if it did. GUI thread.
 	bool NoteDeviceSize();
-	// See BGLView. Any thread.
-	BRect DeviceBounds() const;
-	float DeviceScale() const;
+	BRect DeviceBounds() const override;
+	float DeviceScale() const override;
 	// See BGLView.
-	void SetSwapLog(std::vector<bigtime_t>* log);
-	status_t SaveFrame(const char* path, std::string* reason);
+	void SetSwapLog(std::vector<bigtime_t>* log) override;
 	void GetRendererInfo(std::string* vendor, std::string* renderer, std::string* version,
-	                     int32* swapInterval);
+	                     int32* swapInterval) override;
+	// On X11 through the driver's swap control; a compositor paces its own.
+	void SetSwapInterval(int32 interval) override;
+	void GetSwapInfo(int32* interval, bool* compositorPaced) override;
 
 	BGLView* View() const { return fView; }
 
@@ -88,7 +89,7 @@ private:
 	bool AwaitFrame();
 	void FrameSent();
 	SurfaceSize Size() const;
-	bool ReadShownFrame(QImage* image);
+	bool ReadShownFrame(QImage* image) override;
 	void NoteRendererInfo();
 
 	BGLView* const fView;
@@ -118,6 +119,7 @@ private:
 	std::string fRenderer;
 	std::string fVersion;
 	int32 fSwapInterval;
+	int32 fReportedInterval; // as the driver said at the last ask; -1 unknown
 
 	// The GUI thread's own, but for the device size.
 	SurfaceHost fHost;

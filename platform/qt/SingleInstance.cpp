@@ -10,21 +10,31 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QString>
 #include <QThread>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace BPrivate {
 
 namespace {
 
-// The running copy's answer: it brought its windows back (or is about to show
-// them), or it is leaving and has none to bring back.
+// The running copy's answer: it brought its windows back, it has shown none
+// yet, or it is leaving and has none to bring back.
 const QByteArray kRaisedAnswer = "raised";
+const QByteArray kNotShownAnswer = "not shown yet";
 const QByteArray kLeavingAnswer = "leaving";
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 1000;
@@ -33,10 +43,10 @@ constexpr int kLockTimeoutMs = 5000;
 // How long the running copy keeps a connection open, whatever it sends: far
 // longer than a later copy takes to write its request and read the answer.
 constexpr int kConnectionDeadlineMs = 5000;
-// How long a later copy waits for a leaving copy to give the name up, and
-// how often it looks.
-constexpr int kLeavingTimeoutMs = 5000;
-constexpr int kLeavingPollMs = 20;
+// How long a later copy waits for a leaving copy to give the name up, or for
+// one still starting to show its window, and how often it asks.
+constexpr int kSettleTimeoutMs = 5000;
+constexpr int kSettlePollMs = 20;
 
 // The display this copy shows its windows on. The screen number of an X
 // display (":0.1") names the same display, so it is dropped.
@@ -59,13 +69,55 @@ QString fileNameFor(const char* signature)
 	return name + QLatin1Char('-') + QString::fromLatin1(display.toHex().left(16));
 }
 
-QString socketPath(const char* signature)
+// Without XDG_RUNTIME_DIR, the folder Qt's runtime location falls back to:
+// "runtime-USER" in the temporary folder. Another user may have made it
+// first, to read or refuse this user's claim: it is used only as a real
+// folder of this user's with no access for anyone else, or not at all ("",
+// *problem says why).
+std::string fallbackFolder(std::string* problem)
 {
-	return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/') +
+	const char* temporary = std::getenv("TMPDIR");
+	const passwd* user = getpwuid(getuid());
+	const std::string folder =
+	    std::string(temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp") +
+	    "/runtime-" + (user != nullptr ? user->pw_name : std::to_string(getuid()));
+	if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+		*problem = folder + ": " + std::strerror(errno);
+		return "";
+	}
+	struct stat status;
+	if (lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+	    status.st_uid != getuid()) {
+		*problem = folder + " is not a folder of this user's own";
+		return "";
+	}
+	// A folder of this user's that others may enter is closed to them first.
+	if ((status.st_mode & 0777) != 0700 && chmod(folder.c_str(), 0700) != 0) {
+		*problem = folder + " is open to other users";
+		return "";
+	}
+	return folder;
+}
+
+// Where claims are made for this user: "" when nowhere safe, *problem then
+// says why.
+std::string runtimeFolder(std::string* problem)
+{
+	const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+	if (runtime != nullptr && runtime[0] != '\0')
+		return runtime;
+	return fallbackFolder(problem);
+}
+
+// QLocalServer takes a QString: in a folder whose name is no UTF-8 nothing
+// can be listened on, and the program runs without the claim, saying so.
+QString socketPath(const std::string& folder, const char* signature)
+{
+	return QFile::decodeName(QByteArray::fromStdString(folder)) + QLatin1Char('/') +
 	       fileNameFor(signature);
 }
 
-enum class RunningCopy { None, Raised, Leaving };
+enum class RunningCopy { None, Raised, NotShownYet, Leaving };
 
 // Asks the copy listening at path, if any, to bring its windows back. A copy
 // that took the request but gives no answer in time counts as raised: it is
@@ -87,29 +139,47 @@ RunningCopy askRunningCopy(const QString& path)
 	if (!socket.canReadLine())
 		return socket.state() == QLocalSocket::UnconnectedState ? RunningCopy::Leaving
 		                                                        : RunningCopy::Raised;
-	bool leaving = socket.readLine().chopped(1) == kLeavingAnswer;
+	const QByteArray answer = socket.readLine().chopped(1);
 	socket.disconnectFromServer();
-	return leaving ? RunningCopy::Leaving : RunningCopy::Raised;
+	if (answer == kLeavingAnswer)
+		return RunningCopy::Leaving;
+	return answer == kNotShownAnswer ? RunningCopy::NotShownYet : RunningCopy::Raised;
 }
 
 // A copy that is leaving still holds the name for the last moments of its
-// quit: the later copy waits for it to go rather than asking nobody.
+// quit: the later copy waits for it to go rather than asking nobody. One
+// that has not shown its window yet is asked again until it has: only a
+// window on screen is one brought back.
 RunningCopy askUntilSettled(const QString& path)
 {
-	QDeadlineTimer deadline(kLeavingTimeoutMs);
+	QDeadlineTimer deadline(kSettleTimeoutMs);
 	RunningCopy copy = askRunningCopy(path);
-	while (copy == RunningCopy::Leaving && !deadline.hasExpired()) {
-		QThread::msleep(kLeavingPollMs);
+	while ((copy == RunningCopy::Leaving || copy == RunningCopy::NotShownYet) &&
+	       !deadline.hasExpired()) {
+		QThread::msleep(kSettlePollMs);
 		copy = askRunningCopy(path);
 	}
 	return copy;
+}
+
+const QByteArray& answerFor(SingleInstance::Answer answer)
+{
+	switch (answer) {
+	case SingleInstance::Answer::Raised:
+		break;
+	case SingleInstance::Answer::NotShownYet:
+		return kNotShownAnswer;
+	case SingleInstance::Answer::Leaving:
+		return kLeavingAnswer;
+	}
+	return kRaisedAnswer;
 }
 
 } // namespace
 
 struct SingleInstance::Private
 {
-	std::function<bool(const std::string&)> onRaise;
+	std::function<Answer(const std::string&)> onRaise;
 	std::unique_ptr<QLocalServer> server;
 
 	void Listen(const QString& path);
@@ -123,6 +193,8 @@ void SingleInstance::Private::Listen(const QString& path)
 	server = std::make_unique<QLocalServer>();
 	server->setSocketOptions(QLocalServer::UserAccessOption);
 	if (!server->listen(path)) {
+		std::fprintf(stderr, "%s: single launch is off: %s\n", program_invocation_short_name,
+		             server->errorString().toLocal8Bit().constData());
 		server.reset();
 		return;
 	}
@@ -140,7 +212,16 @@ void SingleInstance::Private::Serve(QLocalSocket* socket)
 	// Qt's own buffer holds no more than the one byte too many either.
 	socket->setReadBufferSize(RaiseRequest::kLongestLine + 1);
 	auto received = std::make_shared<QByteArray>();
-	auto readRequest = [this, socket, received] {
+	// Set as the connection is dropped: its socket, being aborted, announces
+	// that it is disconnected, and a read of it then would only warn.
+	auto dropped = std::make_shared<bool>(false);
+	auto drop = [socket, dropped] {
+		*dropped = true;
+		socket->abort();
+	};
+	auto readRequest = [this, socket, received, dropped, drop] {
+		if (*dropped)
+			return;
 		// One byte past the longest request is enough to refuse it; with
 		// nothing new, what arrived before has had its answer.
 		QByteArray more = socket->read(RaiseRequest::kLongestLine + 1 - received->size());
@@ -153,11 +234,11 @@ void SingleInstance::Private::Serve(QLocalSocket* socket)
 		case RaiseRequest::Reading::Incomplete:
 			return;
 		case RaiseRequest::Reading::Refused:
-			socket->abort();
+			drop();
 			return;
 		case RaiseRequest::Reading::Raise: {
-			bool raised = !onRaise || onRaise(std::string(token));
-			socket->write((raised ? kRaisedAnswer : kLeavingAnswer) + '\n');
+			const Answer answer = onRaise ? onRaise(std::string(token)) : Answer::Raised;
+			socket->write(answerFor(answer) + '\n');
 			socket->flush();
 		}
 		}
@@ -167,13 +248,13 @@ void SingleInstance::Private::Serve(QLocalSocket* socket)
 		readRequest();
 		socket->deleteLater();
 	});
-	QTimer::singleShot(kConnectionDeadlineMs, socket, [socket] { socket->abort(); });
+	QTimer::singleShot(kConnectionDeadlineMs, socket, drop);
 	readRequest();
 	if (socket->state() == QLocalSocket::UnconnectedState)
 		socket->deleteLater();
 }
 
-SingleInstance::SingleInstance(std::function<bool(const std::string&)> onRaise)
+SingleInstance::SingleInstance(std::function<Answer(const std::string&)> onRaise)
     : fPrivate(std::make_unique<Private>())
 {
 	fPrivate->onRaise = std::move(onRaise);
@@ -183,21 +264,43 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::Claim(const char* signature)
 {
-	QString path = socketPath(signature);
+	std::string problem;
+	const std::string folder = runtimeFolder(&problem);
+	if (folder.empty()) {
+		std::fprintf(stderr,
+		             "%s: single launch is off: %s (XDG_RUNTIME_DIR, the folder it is meant "
+		             "for, is not set)\n",
+		             program_invocation_short_name, problem.c_str());
+		return true;
+	}
+	QString path = socketPath(folder, signature);
 	// A lock left by a copy that died is taken over: QLockFile knows a dead
 	// holder by its process id. A live holder that never lets go is not
 	// waited for beyond the deadline; the start goes on without the lock.
 	QLockFile lock(path + QStringLiteral(".lock"));
 	lock.tryLock(kLockTimeoutMs);
-	if (askUntilSettled(path) == RunningCopy::Raised)
+	switch (askUntilSettled(path)) {
+	case RunningCopy::Raised:
 		return false;
+	case RunningCopy::NotShownYet:
+		std::fprintf(stderr,
+		             "%s: a copy already running has shown no window in %d seconds: this one "
+		             "runs on its own\n",
+		             program_invocation_short_name, kSettleTimeoutMs / 1000);
+		return true;
+	case RunningCopy::None:
+	case RunningCopy::Leaving:
+		break;
+	}
 	fPrivate->Listen(path);
 	return true;
 }
 
 std::string SingleInstance::NameFor(const char* signature)
 {
-	return socketPath(signature).toStdString();
+	std::string problem;
+	const std::string folder = runtimeFolder(&problem);
+	return folder.empty() ? "" : socketPath(folder, signature).toStdString();
 }
 
 } // namespace BPrivate

@@ -33,7 +33,7 @@ WindowWidget::WindowWidget(WindowPeer* peer, Qt::WindowFlags flags)
 // manager is asked to activate the window, as a pager would.
 bool WindowWidget::sShownOnce = false;
 
-bool WindowWidget::BringAllBack(const std::string& activationToken)
+SingleInstance::Answer WindowWidget::BringAllBack(const std::string& activationToken)
 {
 	if (!activationToken.empty())
 		qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(activationToken));
@@ -47,8 +47,10 @@ bool WindowWidget::BringAllBack(const std::string& activationToken)
 		window->activateWindow();
 		broughtBack = true;
 	}
+	if (broughtBack)
+		return SingleInstance::Answer::Raised;
 	// A program still starting shows its first window in a moment.
-	return broughtBack || !sShownOnce;
+	return sShownOnce ? SingleInstance::Answer::Leaving : SingleInstance::Answer::NotShownYet;
 }
 
 void WindowWidget::showEvent(QShowEvent*)

@@ -5,6 +5,8 @@
 #ifndef _KIT_WINDOW_WIDGET_H
 #define _KIT_WINDOW_WIDGET_H
 
+#include "SingleInstance.h"
+
 #include <SupportDefs.h>
 
 #include <QWidget>
@@ -26,9 +28,9 @@ public:
 	WindowPeer* Peer() const { return fPeer; }
 	// A later launch of the program brings its shown windows back: restored
 	// if minimized, raised and activated. A launcher's activation token, when
-	// there is one, lets the window take the focus on Wayland. False when
+	// there is one, lets the window take the focus on Wayland. Leaving when
 	// windows were shown and none is left on screen: the program is quitting.
-	static bool BringAllBack(const std::string& activationToken);
+	static SingleInstance::Answer BringAllBack(const std::string& activationToken);
 	// Also for the native children (OpenGL views), whose events arrive on
 	// their own windows: the position is in this widget's coordinates.
 	void ForwardMouse(QMouseEvent* event, QPointF position);

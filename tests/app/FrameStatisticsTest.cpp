@@ -75,18 +75,20 @@ TEST(FrameStatistics, FiguresOfKnownRuns)
 		EXPECT_NEAR(statistics.PercentileMs(95), row.p95Ms, 1e-9);
 		EXPECT_NEAR(statistics.PercentileMs(99), row.p99Ms, 1e-9);
 		EXPECT_NEAR(statistics.WorstMs(), row.worstMs, 1e-9);
-		EXPECT_NEAR(statistics.OnePercentLowFramesPerSecond(), row.onePercentLowFps, 1e-6);
+		EXPECT_NEAR(statistics.LowFramesPerSecond(1), row.onePercentLowFps, 1e-6);
 	}
 }
 
-// Of 1000 frames the slowest 1 % is ten frames, whose mean rate it is.
-TEST(FrameStatistics, OnePercentLowIsTheSlowestTenOfAThousand)
+// Of 1000 frames the slowest 1 % is ten frames, whose mean rate it is, and
+// the slowest 0.1 % the one slowest frame.
+TEST(FrameStatistics, LowsAreTheMeanOfTheSlowestOfAThousand)
 {
 	std::vector<bigtime_t> intervals(990, 5000);
 	for (int i = 0; i < 10; i++)
 		intervals.push_back(bigtime_t(20000 + i * 2000)); // 20 to 38 ms, 290 ms in all
 	const FrameStatistics statistics(swapsWith(intervals));
-	EXPECT_NEAR(statistics.OnePercentLowFramesPerSecond(), 10 / 0.29, 1e-6);
+	EXPECT_NEAR(statistics.LowFramesPerSecond(1), 10 / 0.29, 1e-6);
+	EXPECT_NEAR(statistics.LowFramesPerSecond(0.1), 1 / 0.038, 1e-6);
 	EXPECT_NEAR(statistics.PercentileMs(99), 5, 1e-9);
 	EXPECT_NEAR(statistics.WorstMs(), 38, 1e-9);
 }

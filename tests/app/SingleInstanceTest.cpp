@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <link.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -70,6 +71,7 @@ protected:
 		Save("WAYLAND_DISPLAY", fWayland);
 		Save("XDG_RUNTIME_DIR", fRuntime);
 		Save("XDG_ACTIVATION_TOKEN", fToken);
+		Save("TMPDIR", fTemporary);
 		std::string runtime = fFolder.path() + "/runtime";
 		ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
 		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
@@ -84,6 +86,18 @@ protected:
 		Restore("WAYLAND_DISPLAY", fWayland);
 		Restore("XDG_RUNTIME_DIR", fRuntime);
 		Restore("XDG_ACTIVATION_TOKEN", fToken);
+		Restore("TMPDIR", fTemporary);
+	}
+
+	// A temporary folder of the test's own, in which a program without
+	// XDG_RUNTIME_DIR makes its claim.
+	std::string WithoutRuntimeFolder()
+	{
+		unsetenv("XDG_RUNTIME_DIR");
+		const std::string temporary = fFolder.path() + "/tmp";
+		mkdir(temporary.c_str(), 01777);
+		setenv("TMPDIR", temporary.c_str(), 1);
+		return temporary;
 	}
 
 private:
@@ -113,6 +127,7 @@ private:
 	Saved fWayland;
 	Saved fRuntime;
 	Saved fToken;
+	Saved fTemporary;
 };
 
 // What a crashed copy leaves behind: a socket file that nobody listens on.
@@ -275,7 +290,7 @@ TEST_F(SingleInstanceServing, LaterLaunchRaisesTheFirstCopyOnTheGuiThread)
 		tokens.push_back(token);
 		if (++raises == 5)
 			be_app->PostMessage(B_QUIT_REQUESTED);
-		return true;
+		return SingleInstance::Answer::Raised;
 	});
 	ASSERT_TRUE(first.Claim(kSignature));
 	const std::string longest(BPrivate::RaiseRequest::kLongestToken, 't');
@@ -315,7 +330,7 @@ TEST_F(SingleInstanceServing, LaunchDuringTheFirstCopysQuitRunsOnceTheFirstHasGo
 	auto first = std::make_unique<SingleInstance>([&quitting](const std::string&) {
 		if (!std::exchange(quitting, true))
 			be_app->PostMessage(B_QUIT_REQUESTED);
-		return false;
+		return SingleInstance::Answer::Leaving;
 	});
 	ASSERT_TRUE(first->Claim(kSignature));
 	std::atomic<int> claimed = -1;
@@ -329,6 +344,38 @@ TEST_F(SingleInstanceServing, LaunchDuringTheFirstCopysQuitRunsOnceTheFirstHasGo
 	first.reset();
 	later.join();
 	EXPECT_EQ(claimed, 1);
+}
+
+// Only a window on screen is brought back: a later copy asks a first one that
+// has shown none yet again until it has, and when it never does, runs on
+// its own beside it, saying so, rather than stepping aside for a window that
+// never comes.
+TEST_F(SingleInstanceServing, LaterLaunchWaitsForTheFirstCopysWindow)
+{
+	std::atomic<int> asked = 0;
+	std::atomic<bool> shows = true;
+	SingleInstance first([&](const std::string&) {
+		return ++asked > 3 && shows ? SingleInstance::Answer::Raised
+		                            : SingleInstance::Answer::NotShownYet;
+	});
+	ASSERT_TRUE(first.Claim(kSignature));
+	std::atomic<int> shownClaim = -1, neverShownClaim = -1;
+	std::thread later([&] {
+		SingleInstance copy(nullptr);
+		shownClaim = copy.Claim(kSignature) ? 1 : 0;
+		shows = false;
+		SingleInstance another(nullptr);
+		neverShownClaim = another.Claim(kSignature) ? 1 : 0;
+		be_app->PostMessage(B_QUIT_REQUESTED);
+	});
+	testing::internal::CaptureStderr();
+	be_app->Run();
+	later.join();
+	const std::string said = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(shownClaim, 0) << "the window that showed was not waited for";
+	EXPECT_EQ(neverShownClaim, 1) << "stepped aside for a window that never showed";
+	EXPECT_EQ(said, "single-instance-tests: a copy already running has shown no window in 5 "
+	                "seconds: this one runs on its own\n");
 }
 
 // Hung up on without an answer, a later copy takes it that the first one is
@@ -430,13 +477,14 @@ const BadRequest kSilent[] = {
 // most and answers nothing but a request: what can no longer be one is
 // dropped at once, while a connection opened before it and still short of a
 // request is kept until its deadline, and then dropped too. Then the running
-// copy still serves the next copy.
+// copy still serves the next copy. Nothing of it is written out: a warning a
+// line for each connection dropped would let anyone fill the program's log.
 TEST_F(SingleInstanceServing, AnythingButOneRequestIsDroppedUnanswered)
 {
 	std::atomic<int> raises = 0;
 	SingleInstance first([&](const std::string&) {
 		raises++;
-		return true;
+		return SingleInstance::Answer::Raised;
 	});
 	ASSERT_TRUE(first.Claim(kSignature));
 	const std::string path = SingleInstance::NameFor(kSignature);
@@ -481,8 +529,10 @@ TEST_F(SingleInstanceServing, AnythingButOneRequestIsDroppedUnanswered)
 		}
 		be_app->PostMessage(B_QUIT_REQUESTED);
 	});
+	testing::internal::CaptureStderr();
 	be_app->Run();
 	clients.join();
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 	for (size_t i = 0; i < outcomes.size(); i++) {
 		const Outcome& outcome = outcomes[i];
 		SCOPED_TRACE(outcome.label);
@@ -550,6 +600,75 @@ TEST_F(SingleInstanceClaim, WhatIsNotASocketNeverBlocksAStart)
 		SingleInstance second(nullptr);
 		EXPECT_EQ(second.Claim(kSignature), !thing.replaced);
 		std::filesystem::remove_all(path);
+	}
+}
+
+struct FallbackFolder
+{
+	const char* label;
+	// Makes what is at the folder's place before the program starts; false
+	// when this user cannot.
+	bool (*make)(const std::string& folder);
+	bool used; // or the program runs without the claim, saying so
+};
+
+const FallbackFolder kFallbackFolders[] = {
+    {"none yet", [](const std::string&) { return true; }, true},
+    {"this user's, open to all",
+     [](const std::string& folder) { return mkdir(folder.c_str(), 0777) == 0; }, true},
+    // Only root can give a folder away.
+    {"another user's",
+     [](const std::string& folder) {
+	     return mkdir(folder.c_str(), 0777) == 0 && chown(folder.c_str(), 65534, 65534) == 0;
+     },
+     false},
+    {"a link to this user's folder",
+     [](const std::string& folder) {
+	     return mkdir((folder + "-real").c_str(), 0700) == 0 &&
+	            symlink((folder + "-real").c_str(), folder.c_str()) == 0;
+     },
+     false},
+    {"a file", [](const std::string& folder) { return close(creat(folder.c_str(), 0600)) == 0; },
+     false},
+};
+
+// Without XDG_RUNTIME_DIR the claim goes to "runtime-USER" in the temporary
+// folder, which anyone could have made first: it is used only as a folder of
+// this user's that no one else may enter, and otherwise single launch is off
+// for this run, in one line, rather than every launch opening a new window
+// without a word.
+TEST_F(SingleInstanceClaim, FallbackFolderIsThisUsersAlone)
+{
+	for (const FallbackFolder& c : kFallbackFolders) {
+		SCOPED_TRACE(c.label);
+		const std::string temporary = WithoutRuntimeFolder();
+		const passwd* user = getpwuid(getuid());
+		ASSERT_NE(user, nullptr);
+		const std::string folder = temporary + "/runtime-" + user->pw_name;
+		if (!c.make(folder)) {
+			std::filesystem::remove_all(temporary);
+			continue;
+		}
+		testing::internal::CaptureStderr();
+		SingleInstance first(nullptr);
+		EXPECT_TRUE(first.Claim(kSignature));
+		SingleInstance second(nullptr);
+		const bool secondRuns = second.Claim(kSignature);
+		const std::string said = testing::internal::GetCapturedStderr();
+		if (c.used) {
+			EXPECT_FALSE(secondRuns) << "no claim was made";
+			EXPECT_EQ(said, "");
+			struct stat status;
+			ASSERT_EQ(lstat(folder.c_str(), &status), 0);
+			EXPECT_EQ(status.st_mode & 0777, 0700u) << std::oct << status.st_mode;
+			EXPECT_EQ(SingleInstance::NameFor(kSignature).rfind(folder + "/", 0), 0u);
+		} else {
+			EXPECT_TRUE(secondRuns);
+			EXPECT_EQ(SingleInstance::NameFor(kSignature), "");
+			EXPECT_NE(said.find("single launch is off: " + folder), std::string::npos) << said;
+			EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+		}
+		std::filesystem::remove_all(temporary);
 	}
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,48 @@ const ParseCase kCases[] = {
     {{"--nonsense"}, false, "unknown option '--nonsense'", plain},
     {{"-x"}, false, "unknown option '-x'", plain},
     {{"picture.png"}, false, "unexpected argument 'picture.png'", plain},
+    // What a message echoes cannot reach the terminal as control characters
+    // (this one would set its title), nor run on for ever.
+    {{"--copies", "\x1b]0;PWNED\a"}, false, "--copies '\\e]0;PWNED\\a'", plain},
+    {{"--size", "\xc2\x9b"
+                "31m"},
+     false,
+     "--size '\\xc2\\x9b31m'",
+     plain},
+    {{"--\x1b[2J"}, false, "unknown option '--\\e[2J'", plain},
+    {{"\r\x7f"}, false, "unexpected argument '\\r\\x7f'", plain},
+    {{"--copies", std::string(5000, '9')},
+     false,
+     "--copies '" + std::string(64, '9') + "...'",
+     plain},
+    {{"--swap-interval", "0"}, true, "", with([](StartOptions& o) { o.swapInterval = 0; })},
+    {{"--swap-interval=2"}, true, "", with([](StartOptions& o) { o.swapInterval = 2; })},
+    {{"--swap-interval", "-1"}, false, "--swap-interval '-1'", plain},
+    {{"--swap-interval", "11"}, false, "--swap-interval '11'", plain},
+    {{"--benchmark=2", "--warm-up", "0"}, true, "", with([](StartOptions& o) {
+	     o.benchmarkTime = 2000000, o.warmUpTime = 0;
+     })},
+    {{"--benchmark=2", "--warm-up=2.5"}, true, "", with([](StartOptions& o) {
+	     o.benchmarkTime = 2000000, o.warmUpTime = 2500000;
+     })},
+    {{"--benchmark=2", "--warm-up=-1"}, false, "--warm-up '-1'", plain},
+    {{"--benchmark=2", "--warm-up=nan"}, false, "--warm-up 'nan'", plain},
+    {{"--warm-up=2"}, false, "--warm-up: only with --benchmark", plain},
+    {{"--benchmark", "--frame-times", "t.csv"}, true, "", with([](StartOptions& o) {
+	     o.benchmarkTime = 10000000, o.frameTimesPath = "t.csv";
+     })},
+    {{"--frame-times=t.csv"}, false, "--frame-times: only with --benchmark", plain},
+    {{"--benchmark", "--frame-times="}, false, "--frame-times ''", plain},
+    // The seconds are optional, so they never follow as the next argument:
+    // the refusal says how to give them.
+    {{"--benchmark", "5"},
+     false,
+     "unexpected argument '5': give the benchmark's seconds as --benchmark=5",
+     plain},
+    {{"--benchmark", "x.png"},
+     false,
+     "unexpected argument 'x.png' (Whorlex reads no files)",
+     plain},
 };
 
 void expectSame(const StartOptions& parsed, const StartOptions& expected)
@@ -95,6 +138,9 @@ void expectSame(const StartOptions& parsed, const StartOptions& expected)
 	EXPECT_EQ(parsed.benchmarkTime, expected.benchmarkTime);
 	EXPECT_EQ(parsed.json, expected.json);
 	EXPECT_EQ(parsed.screenshotPath, expected.screenshotPath);
+	EXPECT_EQ(parsed.swapInterval, expected.swapInterval);
+	EXPECT_EQ(parsed.frameTimesPath, expected.frameTimesPath);
+	EXPECT_EQ(parsed.warmUpTime, expected.warmUpTime);
 }
 
 TEST(StartOptions, ReadsEveryOptionAndRefusesEveryBadValue)
@@ -118,7 +164,11 @@ TEST(StartOptions, ReadsEveryOptionAndRefusesEveryBadValue)
 			expectSame(options, row.expected);
 		} else {
 			EXPECT_NE(options.Error().find(row.error), std::string::npos) << options.Error();
-			EXPECT_EQ(options.Error().find('\n'), std::string::npos) << "more than one line";
+			const std::string& error = options.Error();
+			EXPECT_TRUE(std::none_of(error.begin(), error.end(),
+			                         [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; }))
+			    << "a control character in: " << error;
+			EXPECT_LT(error.size(), 200u);
 		}
 	}
 }
@@ -140,6 +190,34 @@ TEST(StartOptions, ParsesAfreshAndKnowsRunsOfTheirOwn)
 	char* third[] = {name, screenshot, nullptr};
 	ASSERT_TRUE(options.Parse(2, third));
 	EXPECT_TRUE(options.RunsOnItsOwn());
+}
+
+// Text a terminal would take as it is stays so; what it would act on, or
+// cannot read as UTF-8, is escaped byte by byte.
+TEST(StartOptions, ShowsValuesSafelyOnATerminal)
+{
+	const struct
+	{
+		std::string value;
+		std::string shown;
+	} cases[] = {
+	    {"plain.png", "plain.png"},
+	    {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x90\x9a", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x90\x9a"},
+	    {"tab\there", "tab\\there"},
+	    {"back\\slash", "back\\\\slash"},
+	    {std::string("nul\0end", 7), "nul\\x00end"},
+	    {"\xff.png", "\\xff.png"},
+	    {"\xc3", "\\xc3"},
+	    {"\xc0\xaf", "\\xc0\\xaf"},
+	    {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+	    {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+	    {"\xc2\x85", "\\xc2\\x85"},
+	    {"\xc2\xa0", "\xc2\xa0"},
+	    {std::string(64, 'a'), std::string(64, 'a')},
+	    {std::string(65, 'a'), std::string(64, 'a') + "..."},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(StartOptions::Shown(c.value), c.shown) << c.value;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 # With no display at all: --help and --version answer, a usage error names
 # the option and the value and ends with status 2, and a start that needs a
-# display says so in one line and ends with status 1, without a core dump or
-# the toolkit's messages. The help, the man page and the README name the same
+# display says in one line what it tried and ends with status 1, without a
+# core dump or the toolkit's messages. The help, the man page and the README name the same
 # options; the version is the one the package and the metainfo carry.
 set -euo pipefail
 : "${WHORLEX:?WHORLEX names the program under test}"
@@ -77,18 +77,40 @@ done <<'TABLE'
 --nonsense|'--nonsense'
 -q|'-q'
 --info extra|'extra'
+--benchmark 5|'5': give the benchmark's seconds as --benchmark=5
+--swap-interval=-1|--swap-interval '-1'
+--warm-up=2|--warm-up: only with --benchmark
+--frame-times=t.csv|--frame-times: only with --benchmark
 TABLE
 
-# No display: one line, status 1, no core dump; also for a display named but
-# not there, and for a run that would only benchmark.
-for display in "" "DISPLAY=:4095" "WAYLAND_DISPLAY=no-such-socket XDG_SESSION_TYPE=wayland" \
-	"QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-such-socket"; do
-	for arguments in "" "--benchmark=1"; do
-		status=0
-		env $display "$WHORLEX" $arguments >"$work/out" 2>"$work/err" </dev/null || status=$?
-		[ "$status" -eq 1 ] || fail "'$display' $arguments: status $status, not 1"
-		[ "$(cat "$work/err")" = \
-			"whorlex: cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY works)" ] ||
-			fail "'$display' $arguments: not the one line about the display"
-	done
-done
+# No display that works, and none the run may do without: one line that
+# says what was tried, status 1, no core dump; also for a display named but
+# not there, which a benchmark does not pass over either, and for each Qt
+# platform that cannot show Whorlex's windows.
+mkdir -m 0700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+no_x11='X11: DISPLAY is not set'
+no_wayland='Wayland: WAYLAND_DISPLAY is not set and no compositor answers at "wayland-0"'
+no_socket='Wayland: no compositor answers at WAYLAND_DISPLAY="no-such-socket"'
+while IFS='|' read -r display arguments tried; do
+	status=0
+	env $display "$WHORLEX" $arguments >"$work/out" 2>"$work/err" </dev/null || status=$?
+	[ "$status" -eq 1 ] || fail "'$display' $arguments: status $status, not 1"
+	tried=${tried//NO_X11/$no_x11} tried=${tried//NO_WAYLAND/$no_wayland}
+	tried=${tried//NO_SOCKET/$no_socket}
+	[ "$(cat "$work/err")" = "whorlex: cannot open a display ($tried)" ] ||
+		fail "'$display' $arguments: not the one line about the display"
+done <<'TABLE'
+||NO_X11; NO_WAYLAND
+|--copies=2|NO_X11; NO_WAYLAND
+DISPLAY=:4095||X11: no display answers at DISPLAY=":4095"; NO_WAYLAND
+DISPLAY=:4095|--benchmark=1|X11: no display answers at DISPLAY=":4095"; NO_WAYLAND
+WAYLAND_DISPLAY=no-such-socket XDG_SESSION_TYPE=wayland||NO_SOCKET; NO_X11
+QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-such-socket|--benchmark=1|NO_SOCKET
+QT_QPA_PLATFORM=xcb|--info|NO_X11
+QT_QPA_PLATFORM=bogus|--benchmark=1|"bogus" is not a platform Whorlex shows windows on
+QT_QPA_PLATFORM=linuxfb||"linuxfb" is not a platform Whorlex shows windows on
+QT_QPA_PLATFORM=eglfs||"eglfs" is not a platform Whorlex shows windows on
+QT_QPA_PLATFORM=minimal|--screenshot=x.png|"minimal" is not a platform Whorlex shows windows on
+QT_QPA_PLATFORM=vnc||"vnc" is not a platform Whorlex shows windows on
+TABLE

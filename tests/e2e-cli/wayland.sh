@@ -2,9 +2,9 @@
 # scripts/with-weston, which takes no input): the facts name Wayland, a
 # benchmark ends with its summary, a picture shows the shell and the counter,
 # one on an output of scale 2 has the device's pixels, --fullscreen fills
-# the compositor's screen, and a run after the compositor
-# has been idle draws as fast as one started at once.
-# Usage: wayland.sh info|benchmark|screenshot|scaled-screenshot|idle|fullscreen
+# the compositor's screen, and a run after the compositor has been idle draws
+# as fast as one started at once.
+# Usage: wayland.sh info|chosen|benchmark|screenshot|scaled-screenshot|idle|fullscreen
 source "$(dirname "$0")/../e2e-wayland/compositor.sh"
 logs=(out err)
 
@@ -27,10 +27,25 @@ info)
 	grep -qx 'Display platform: Wayland' out || fail "not Wayland"
 	grep -qE '^OpenGL renderer: .+' out || fail "no renderer"
 	;;
+chosen)
+	# Nothing names the platform and only the Wayland display works: Qt
+	# alone would take X11 and fail, Whorlex runs on Wayland; with both
+	# named and working, it keeps Qt's choice, X11 outside a Wayland session.
+	env -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE -u DISPLAY "$WHORLEX" --json >out 2>err </dev/null ||
+		fail "status $? with only Wayland"
+	jq -e '.info.platform == "Wayland"' out >/dev/null || fail "not on Wayland: $(cat out)"
+	XDG_SESSION_TYPE=wayland "$WHORLEX_SOURCE_DIR/scripts/with-xvfb" env -u QT_QPA_PLATFORM \
+		"$WHORLEX" --json >out 2>err </dev/null || fail "status $? in a Wayland session"
+	jq -e '.info.platform == "Wayland"' out >/dev/null || fail "not Wayland in its session: $(cat out)"
+	"$WHORLEX_SOURCE_DIR/scripts/with-xvfb" env -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+		"$WHORLEX" --json >out 2>err </dev/null || fail "status $? with both"
+	jq -e '.info.platform == "X11"' out >/dev/null || fail "not X11 with both: $(cat out)"
+	;;
 benchmark)
 	run 60 --benchmark=6 --json
 	[ "$status" -eq 0 ] || fail "status $status"
-	jq -e '.info.platform == "Wayland" and .benchmark.frames > 10 and .benchmark.seconds > 5 and
+	jq -e '.info.platform == "Wayland" and .info.compositor_paced and
+		.benchmark.frames > 10 and .benchmark.seconds > 5 and
 		.benchmark.frame_time_ms.median <= .benchmark.frame_time_ms.worst' out >/dev/null ||
 		fail "a JSON summary that does not hold together"
 	grep -qE '^[0-9]+ frames in 5\.0 seconds = [0-9.]+ frames per second$' err ||

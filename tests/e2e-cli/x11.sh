@@ -1,6 +1,6 @@
 # The command line on X11, each case on a display of its own: what a person
 # (or a script) asks by an option is what the window and the output show.
-# Usage: x11.sh copies|size|info|benchmark|screenshot|second-launch|cannot-run
+# Usage: x11.sh copies|copies-count|size|info|benchmark|screenshot|second-launch|cannot-run
 source "$(dirname "$0")/cli.sh"
 
 open_display
@@ -63,6 +63,16 @@ copies)
 	centre_left_over --copies 2
 	[ "$pixels" -gt 600 ] || fail "of 2 copies, one dragged aside left $pixels red pixels at the centre"
 	;;
+copies-count)
+	# The scene holds as many copies as asked, no more and no fewer: the
+	# summary counts them as the benchmark ends.
+	for copies in 1 3; do
+		start_cli --copies "$copies" --benchmark=0.2 --json
+		ends_with 0 40
+		in_scene=$(jq -r .benchmark.copies_in_scene "$app_out")
+		[ "$in_scene" = "$copies" ] || fail "--copies $copies put $in_scene copies in the scene"
+	done
+	;;
 size)
 	start_cli --size 400x300
 	wait_window
@@ -83,23 +93,36 @@ info)
 	grep -qE '^OpenGL renderer: .+' "$app_out" || fail "no renderer"
 	grep -qE '^OpenGL version: [0-9]+\.[0-9]+' "$app_out" || fail "no version"
 	grep -qx 'Display platform: X11' "$app_out" || fail "not X11"
-	grep -qE '^Swap interval: [0-9]+$' "$app_out" || fail "no swap interval"
+	# Xvfb's driver takes no swap interval, and says so by naming none.
+	grep -qx 'Swap interval: 1 (asked; the driver does not say)' "$app_out" || fail "no swap interval"
+	grep -qE '^Refresh rate: [0-9]+\.[0-9]{2} Hz$' "$app_out" || fail "no refresh rate"
 	# The tests draw on Mesa's software renderer.
 	grep -q '^Warning: llvmpipe.* is a software renderer' "$app_out" || fail "no warning of llvmpipe"
 	# The window goes on as ever.
 	until_true 20 frame_drawn || fail "the view never showed a frame"
 	quits_cleanly ctrl q
+
+	# The facts in JSON alone are all a script asked for: they end the run.
+	start_cli --json --swap-interval 0
+	ends_with 0 20
+	jq -e '.info.platform == "X11" and .info.swap_interval == 0 and
+		.info.swap_interval_reported == false and .info.refresh_hz > 0 and
+		(has("benchmark") | not)' "$app_out" >/dev/null || fail "not the facts alone: $(cat "$app_out")"
 	;;
 benchmark)
 	start_cli --benchmark=6
 	ends_with 0 40
 	[ "$(grep -cE '^[0-9]+ frames in 5\.0 seconds = [0-9.]+ frames per second$' "$app_out")" -eq 1 ] ||
 		fail "not one progress line in 6 s"
-	grep -qE '^[0-9]+ frames in [0-9.]+ seconds = [0-9.]+ frames per second on average$' "$app_out" ||
-		fail "no frames and seconds"
+	grep -qE '^[0-9]+ frames in [0-9.]+ seconds = [0-9.]+ frames per second on average \(after a warm-up of 1\.0 s, left out\)$' \
+		"$app_out" || fail "no frames and seconds"
 	grep -qE '^Frame time: median [0-9.]+ ms, 95th percentile [0-9.]+ ms, 99th percentile [0-9.]+ ms, worst [0-9.]+ ms$' \
 		"$app_out" || fail "no frame times"
-	grep -qE '^1 % low: [0-9.]+ frames per second$' "$app_out" || fail "no 1 % low"
+	grep -qE '^1 % low: [0-9.]+ frames per second, 0\.1 % low: [0-9.]+ frames per second$' "$app_out" ||
+		fail "no 1 % and 0.1 % low"
+	# Xvfb shows every frame at once, at hundreds a second on a 60 Hz screen.
+	grep -q '^Warning: the display does not hold the swap interval: ' "$app_out" ||
+		fail "no warning that the display does not hold the swap interval"
 	grep -qE '^Processor time: [0-9.]+ ms per frame' "$app_out" || fail "no processor time"
 
 	# The JSON summary against the swaps counted from outside: every swap of

@@ -8,18 +8,7 @@ source "$(dirname "$0")/compositor.sh"
 scale=${1:-1}
 logs=(whorlex.log)
 
-# What clients ask of the compositor, the window's title among it. The
-# stream logs weston-debug's own requests once it is subscribed.
-weston-debug proto >protocol.log 2>&1 &
-pids+=($!)
-until_true 10 test -s protocol.log || fail "weston-debug logs nothing"
-
-"$WHORLEX" >whorlex.log 2>&1 &
-app_pid=$!
-pids+=("$app_pid")
-
-titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("Whorlex")' protocol.log; }
-until_true 30 titled || fail "no window titled Whorlex: $(grep -o 'set_title(.*)' protocol.log)"
+start_window
 
 # The shell is lit red and blue on black; the counter is yellow. Nothing of
 # the compositor's own grey desktop and panel passes either test.

@@ -7,7 +7,7 @@
 # bound however long it draws. The program is copied into a bin folder of its
 # own, beside an etc folder with the file. (The alert's whole text is checked
 # in-process, in tests/app.)
-# Usage: broken-model.sh missing|unreadable|empty|garbage|random|truncated|folder|bad-index|all-bad
+# Usage: broken-model.sh missing|unreadable|empty|garbage|random|truncated|folder|fifo|oversized|bad-index|all-bad
 source "$(dirname "$0")/e2e.sh"
 
 # find_alert: the alert the program shows, as it reports it: its place on
@@ -32,6 +32,10 @@ garbage) printf 'this is not a model\n\x01\x02\x03\n' >"$model" ;;
 random) head -c 4096 /dev/urandom >"$model" ;;
 truncated) printf '4\n0 0 0 0 0 1\n1 0 0 0 0 1\n' >"$model" ;;
 folder) mkdir "$model" ;;
+# A pipe with no writer, which would block its reader, and a file past the
+# bound (sparse: its gigabyte takes no disk). Each is refused with its reason.
+fifo) mkfifo "$model" ;;
+oversized) truncate -s $((1024 * 1024 * 1024 + 1)) "$model" ;;
 # Cut from the generated model: the first triangle's second index, or every
 # index, moved past the last vertex.
 bad-index | all-bad)
@@ -60,6 +64,9 @@ bad-index | all-bad)
 	;;
 *)
 	until_true 10 grep -q "$model" "$app_log" || fail "no error line names $model"
+	reason=$(case $1 in fifo) echo 'it is not a regular file' ;;
+		oversized) echo 'it is larger than 1 GiB' ;; esac)
+	grep -qF "$model\": $reason" "$app_log" || fail "the line does not say \"$reason\": $(cat "$app_log")"
 	until_true 10 find_alert || fail "no alert opened: $report"
 	[[ $alert_text == *"\"$model\""* ]] || fail "the alert does not name the model: $alert_text"
 	alert=$(xdotool search --onlyvisible --maxdepth 1 --pid "$app_pid" --name '^Whorlex$' | grep -vx "$window" | tail -n 1)

@@ -66,15 +66,16 @@ start_display()
 	printf -v "$1" ':%s' "$number"
 }
 
-# start_whorlex [PROGRAM]: starts it on $DISPLAY; app_pid and app_log say
-# which process and where its output goes, app_report where it reports what
-# it shows.
+# start_whorlex [PROGRAM [ARGS...]]: starts it on $DISPLAY; app_pid and
+# app_log say which process and where its output goes, app_report where it
+# reports what it shows.
 start_whorlex()
 {
 	local program=${1:-$WHORLEX}
+	shift || true
 	app_log=$work/whorlex.${#app_pids[@]}.log
 	app_report=$work/kit.${#app_pids[@]}
-	WHORLEX_KIT_REPORT=$app_report "$program" >"$app_log" 2>&1 &
+	WHORLEX_KIT_REPORT=$app_report "$program" "$@" >"$app_log" 2>&1 &
 	app_pid=$!
 	app_pids+=("$app_pid")
 }

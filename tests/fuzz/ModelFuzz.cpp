@@ -43,8 +43,8 @@ const std::string& modelFile(const uint8_t* data, size_t size)
 
 void checkPoints(TriangleObject& object)
 {
-	for (int i = 0; i < object.points.count(); i++) {
-		const MeshPoint& p = object.points[i];
+	for (int i = 0; i < object.model->points.count(); i++) {
+		const MeshPoint& p = object.model->points[i];
 		for (float c : {p.x, p.y, p.z}) {
 			if (!std::isfinite(c) || std::fabs(c) > 1)
 				broken("a position outside the cube", i);
@@ -57,16 +57,16 @@ float checkStrips(TriangleObject& object)
 {
 	float sum = 0;
 	int quads = 0;
-	for (int s = 0; s < object.strips.count(); s++) {
-		const QuadStrip& strip = object.strips[s];
-		if (strip.count < 4 || strip.count % 2 != 0 ||
-		    strip.count > TriangleObject::stripBufferSize || strip.indices == nullptr)
+	for (int s = 0; s < object.model->strips.count(); s++) {
+		const QuadStrip& strip = object.model->strips[s];
+		if (strip.count < 4 || strip.count % 2 != 0 || strip.count > Model::stripBufferSize ||
+		    strip.indices == nullptr)
 			broken("a strip that is no whole number of quads in the buffer", s);
 		quads += strip.count / 2 - 1;
 		for (int i = 0; i < strip.count; i++)
-			sum += object.points[strip.indices[i]].nz;
+			sum += object.model->points[strip.indices[i]].nz;
 	}
-	if (quads != object.triangles.count() / 2)
+	if (quads != object.model->triangles.count() / 2)
 		broken("strips that lose or invent quads", quads);
 	return sum;
 }

@@ -1,11 +1,13 @@
 // scanner-fuzz: the number scanner against the C library's fscanf in the C
 // locale, read by read: the same success, the same value to the bit and the
-// same characters consumed, up to the first read that both refuse. The
+// same characters consumed, up to the first read that both refuse (a whole
+// number past an int, which "%d" would wrap, the scanner refuses). The
 // scanner reads the text twice, from memory and from a stream that answers
 // each read with one piece of it, so that the edge of what it has read falls
 // inside tokens. The first input byte says which reads are "%d" and which
 // "%f" (bit by bit, over and over), the second how long the pieces are; the
 // rest is the text.
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,11 +54,14 @@ std::vector<Outcome> byFscanf(std::string_view text, uint8_t kinds)
 	std::FILE* file =
 	    text.empty() ? nullptr : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
 	for (int n = 0; n < readsPerInput; n++) {
-		int i = 0;
+		// "%ld" takes the tokens "%d" takes, without wrapping them.
+		long i = 0;
 		float f = 0;
 		const bool floating = isFloatRead(kinds, n);
-		const bool read = file != nullptr && (floating ? std::fscanf(file, "%f", &f)
-		                                               : std::fscanf(file, "%d", &i)) == 1;
+		const bool read =
+		    file != nullptr &&
+		    (floating ? std::fscanf(file, "%f", &f) : std::fscanf(file, "%ld", &i)) == 1 &&
+		    (floating || (i >= INT_MIN && i <= INT_MAX));
 		outcomes.push_back({read, read ? (floating ? bitsOf(f) : uint32_t(i)) : 0,
 		                    read ? size_t(std::ftell(file)) : 0});
 		if (!read)

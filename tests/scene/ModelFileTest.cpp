@@ -8,8 +8,15 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <Application.h>
 
 #include "GlFeedback.h"
 #include "GlTestContext.h"
@@ -17,6 +24,7 @@
 #include "ModelText.h"
 #include "TempFolder.h"
 #include "TriangleObject.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -121,6 +129,12 @@ TEST_F(ModelFile, BrokenFilesAreReportedAndKeepWhatWasWhole)
 		     return text.replace(text.rfind("2\n0 1 2"), 1, "two");
 	     },
 	     stopped + "the triangle count\n", "", "", 4, 0, 0},
+	    {"a triangle count past an int",
+	     [] {
+		     std::string text = quad;
+		     return text.replace(text.rfind("2\n0 1 2"), 1, "4294967298");
+	     },
+	     stopped + "the triangle count\n", "", "", 4, 0, 0},
 	    {"a word in a triangle",
 	     [] {
 		     std::string text = quad;
@@ -137,10 +151,10 @@ TEST_F(ModelFile, BrokenFilesAreReportedAndKeepWhatWasWhole)
 		TriangleObject object(nullptr, path.c_str());
 		EXPECT_EQ(testing::internal::GetCapturedStderr(), replacePath(c.loadReport, path));
 		EXPECT_EQ(withoutPlaces(testing::internal::GetCapturedStdout()), c.loadChecks);
-		EXPECT_EQ(object.points.count(), c.points);
-		EXPECT_EQ(object.triangles.count(), c.triangles);
-		EXPECT_EQ(object.strips.count(), c.strips);
-		EXPECT_LE(object.points.slots(), 100) << "no room is made for what was never read";
+		EXPECT_EQ(object.model->points.count(), c.points);
+		EXPECT_EQ(object.model->triangles.count(), c.triangles);
+		EXPECT_EQ(object.model->strips.count(), c.strips);
+		EXPECT_LE(object.model->points.slots(), 100) << "no room is made for what was never read";
 
 		testing::internal::CaptureStdout();
 		const std::vector<FeedbackPrimitive> drawn =
@@ -156,8 +170,8 @@ TEST_F(ModelFile, ADirectoryIsReportedWithTheSystemsReason)
 	TriangleObject object(nullptr, folder.path().c_str());
 	EXPECT_EQ(testing::internal::GetCapturedStderr(),
 	          "Whorlex: cannot read model file \"" + folder.path() + "\": Is a directory\n");
-	EXPECT_EQ(object.points.count(), 0);
-	EXPECT_EQ(object.strips.count(), 0);
+	EXPECT_EQ(object.model->points.count(), 0);
+	EXPECT_EQ(object.model->strips.count(), 0);
 }
 
 // With every coordinate 0 there is no scale to apply, and nothing is divided
@@ -172,13 +186,13 @@ TEST_F(ModelFile, AllZeroCoordinatesStayAsRead)
 	testing::internal::CaptureStderr();
 	TriangleObject object(nullptr, path.c_str());
 	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-	for (int i = 0; i < object.points.count(); i++) {
-		EXPECT_EQ(object.points[i].x, 0.0f);
-		EXPECT_EQ(object.points[i].y, 0.0f);
-		EXPECT_EQ(object.points[i].z, 0.0f);
+	for (int i = 0; i < object.model->points.count(); i++) {
+		EXPECT_EQ(object.model->points[i].x, 0.0f);
+		EXPECT_EQ(object.model->points[i].y, 0.0f);
+		EXPECT_EQ(object.model->points[i].z, 0.0f);
 	}
-	EXPECT_EQ(object.points[1].nx, 1.0f);
-	EXPECT_EQ(object.strips.count(), 1);
+	EXPECT_EQ(object.model->points[1].nx, 1.0f);
+	EXPECT_EQ(object.model->strips.count(), 1);
 }
 
 // A coordinate that is no finite number takes no part in the scale of the
@@ -195,32 +209,82 @@ TEST_F(ModelFile, NonFiniteCoordinatesDoNotPoisonTheScale)
 	    "Whorlex: model file \"" + path +
 	        "\": 3 vertices (the first is vertex 2) have coordinates that are not finite numbers; "
 	        "those coordinates are set to 0\n");
-	ASSERT_EQ(object.points.count(), 4);
+	ASSERT_EQ(object.model->points.count(), 4);
 	const float expected[4][3] = {
 	    {0.5f, -1, 0.25f}, {0, 0.25f, 0.5f}, {0.25f, 0, 0.25f}, {0.25f, 0.25f, 0}};
 	for (int i = 0; i < 4; i++) {
-		EXPECT_EQ(object.points[i].x, expected[i][0]) << "vertex " << i;
-		EXPECT_EQ(object.points[i].y, expected[i][1]) << "vertex " << i;
-		EXPECT_EQ(object.points[i].z, expected[i][2]) << "vertex " << i;
+		EXPECT_EQ(object.model->points[i].x, expected[i][0]) << "vertex " << i;
+		EXPECT_EQ(object.model->points[i].y, expected[i][1]) << "vertex " << i;
+		EXPECT_EQ(object.model->points[i].z, expected[i][2]) << "vertex " << i;
 	}
-	EXPECT_TRUE(std::isnan(object.points[2].nx)) << "normals stay as read";
+	EXPECT_TRUE(std::isnan(object.model->points[2].nx)) << "normals stay as read";
 }
 
-// A model read from a FIFO whose writer sends it whole and stays open: the
-// object is made as soon as the last number has come, not when the writer
-// closes.
-TEST_F(ModelFile, AModelFromAPipeThatStaysOpenIsReadAtOnce)
+// Only a regular file is read: a FIFO could keep the reader waiting for a
+// writer or feed it for ever, a device likewise. Each is refused at once, by
+// its line, without a byte read; a hang is caught by the watchdog.
+TEST_F(ModelFile, WhatIsNotARegularFileIsRefusedAtOnce)
 {
-	const std::string path = folder.path() + "/model.fifo";
-	ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-	// Opened for reading and writing, so that opening it to read does not
-	// wait for a writer.
-	ModelFilePipe writer(open(path.c_str(), O_RDWR), {quad});
+	const std::string fifo = folder.path() + "/model.fifo";
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	struct Case
+	{
+		const char* name;
+		std::string path;
+		std::function<std::unique_ptr<ModelFilePipe>()> writer;
+	};
+	const Case cases[] = {
+	    {"a FIFO with no writer", fifo, [] { return nullptr; }},
+	    // Opened for reading and writing, so that the writer need not wait.
+	    {"a FIFO whose writer sends a model and stays open", fifo,
+	     [&] {
+		     return std::make_unique<ModelFilePipe>(open(fifo.c_str(), O_RDWR),
+		                                            std::vector<std::string>{quad});
+	     }},
+	    {"a device that never ends", "/dev/zero", [] { return nullptr; }},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::unique_ptr<ModelFilePipe> writer = c.writer();
+		const Watchdog watchdog(c.name);
+		testing::internal::CaptureStderr();
+		const TriangleObject object(nullptr, c.path.c_str());
+		EXPECT_EQ(testing::internal::GetCapturedStderr(),
+		          "Whorlex: cannot read model file \"" + c.path + "\": it is not a regular file\n");
+		EXPECT_EQ(object.model->readFailure, "it is not a regular file");
+		EXPECT_EQ(object.model->points.count(), 0);
+	}
+}
+
+// A file past the bound is refused by its size, before it is read: this one
+// is sparse, so its gigabyte costs no disk.
+TEST_F(ModelFile, AFileLargerThanTheBoundIsRefusedBeforeItIsRead)
+{
+	const std::string path = folder.write("huge.data", quad);
+	ASSERT_EQ(truncate(path.c_str(), off_t(Model::maxFileBytes) + 1), 0);
+	testing::internal::CaptureStderr();
 	const TriangleObject object(nullptr, path.c_str());
-	writer.done();
-	EXPECT_FALSE(writer.closedFirst()) << "the model was read only once the writer closed";
-	EXPECT_EQ(object.points.count(), 4);
-	EXPECT_EQ(object.strips.count(), 1);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+	          "Whorlex: cannot read model file \"" + path +
+	              "\": it is larger than 1 GiB, the most a model file may hold\n");
+	EXPECT_EQ(object.model->points.count(), 0);
+}
+
+// Asked to quit, the reader gives up at its next read of the file, quietly:
+// the program is ending. In a process of its own, started afresh (the GL
+// tests leave threads behind), since the request stays; it ends at once,
+// before any check at exit could speak.
+TEST_F(ModelFile, AReadStopsQuietlyOnceTheProgramIsAskedToQuit)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	const std::string path = folder.write("quad.data", quad);
+	EXPECT_EXIT(
+	    {
+		    BApplication::NoteQuitAsked();
+		    const Model model(path.c_str());
+		    _exit(model.readFailure == Model::quitting && model.points.count() == 0 ? 0 : 1);
+	    },
+	    testing::ExitedWithCode(0), "^$");
 }
 
 } // namespace

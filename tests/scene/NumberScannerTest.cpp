@@ -1,8 +1,11 @@
 // The model reader must read exactly what fscanf's "%d" and "%f" read: the
-// same values to the bit, and the same place to stop on a malformed token.
-// Every case runs both over the same text and compares them read by read.
+// same values to the bit, and the same place to stop on a malformed token;
+// only a whole number past an int, which "%d" would wrap, is refused. Every
+// case runs both over the same text and compares them read by read.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -46,10 +49,12 @@ std::vector<Outcome> byFscanf(const std::string& text, const std::string& patter
 	std::fwrite(text.data(), 1, text.size(), file);
 	std::rewind(file);
 	for (char kind : pattern) {
-		int i = 0;
+		// "%ld" takes the tokens "%d" takes, without wrapping them.
+		long i = 0;
 		float f = 0;
 		const bool read =
-		    (kind == 'f' ? std::fscanf(file, "%f", &f) : std::fscanf(file, "%d", &i)) == 1;
+		    (kind == 'f' ? std::fscanf(file, "%f", &f) : std::fscanf(file, "%ld", &i)) == 1 &&
+		    (kind == 'f' || (i >= INT_MIN && i <= INT_MAX));
 		outcomes.push_back({read, read ? (kind == 'f' ? bitsOf(f) : unsigned(i)) : 0});
 		if (!read)
 			break;
@@ -188,6 +193,7 @@ TEST(NumberScannerInt, MatchesFscanfOnTrickyTokens)
 	    "-2147483648",
 	    "-2147483649",
 	    "4294967297",
+	    "4294967298",
 	    "99999999999999999999",
 	    "-99999999999999999999",
 	    "9223372036854775807",
@@ -261,6 +267,42 @@ TEST(NumberScannerFile, ReadsAcrossTheWindowsEdges)
 	ASSERT_EQ(outcomes.size(), expected.size());
 	for (size_t n = 0; n < outcomes.size(); n++)
 		ASSERT_EQ(outcomes[n], expected[n]) << "number " << n;
+}
+
+// The text ends at the limit, or where the stop said so, as if the file
+// ended there; the scanner tells which.
+TEST(NumberScannerFile, EndsAtItsLimitOrWhenToldToStop)
+{
+	const TempFolder folder;
+	const std::string path = folder.write("numbers.data", "1 2 3 4 5 6 7 8 9\n");
+	struct Case
+	{
+		const char* name;
+		size_t limit;
+		bool (*stop)();
+		int numbers;
+		bool limitReached, stopped;
+	};
+	const Case cases[] = {
+	    {"no limit", SIZE_MAX, nullptr, 9, false, false},
+	    {"six bytes", 6, nullptr, 3, true, false},
+	    {"the whole file", 18, nullptr, 9, true, false},
+	    {"one byte past it", 19, nullptr, 9, false, false},
+	    {"stopped", SIZE_MAX, [] { return true; }, 0, false, true},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::FILE* file = std::fopen(path.c_str(), "r");
+		ASSERT_NE(file, nullptr);
+		NumberScanner scanner(file, c.limit, c.stop);
+		int numbers = 0;
+		for (int value = 0; scanner.readInt(value); numbers++)
+			EXPECT_EQ(value, numbers + 1);
+		std::fclose(file);
+		EXPECT_EQ(numbers, c.numbers);
+		EXPECT_EQ(scanner.limitReached(), c.limitReached);
+		EXPECT_EQ(scanner.stopped(), c.stopped);
+	}
 }
 
 // A stream read in pieces, as a pipe gives what its writer sent so far: each

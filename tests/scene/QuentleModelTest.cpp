@@ -44,20 +44,20 @@ TEST_F(QuentleModel, LoadsWithoutAReport)
 {
 	EXPECT_EQ(errors, "");
 	EXPECT_EQ(checks, "");
-	const int quads = object->triangles.count() / 2;
+	const int quads = object->model->triangles.count() / 2;
 	EXPECT_GE(quads, 3000);
 	EXPECT_LE(quads, 10000);
-	EXPECT_EQ(object->points.count(), int(ShellModel::quentle().vertices().size()));
+	EXPECT_EQ(object->model->points.count(), int(ShellModel::quentle().vertices().size()));
 }
 
 TEST_F(QuentleModel, ChainsEveryRowIntoOneStrip)
 {
 	const ShellModel shell = ShellModel::quentle();
-	ASSERT_EQ(object->strips.count(), shell.rows());
-	EXPECT_EQ(object->triangles.count(), 2 * shell.rows() * shell.quadsPerRow());
-	for (int s = 0; s < object->strips.count(); s++)
-		EXPECT_EQ(object->strips[s].count, 2 * (shell.quadsPerRow() + 1)) << "strip " << s;
-	EXPECT_LE(2 * (shell.quadsPerRow() + 1), TriangleObject::stripBufferSize);
+	ASSERT_EQ(object->model->strips.count(), shell.rows());
+	EXPECT_EQ(object->model->triangles.count(), 2 * shell.rows() * shell.quadsPerRow());
+	for (int s = 0; s < object->model->strips.count(); s++)
+		EXPECT_EQ(object->model->strips[s].count, 2 * (shell.quadsPerRow() + 1)) << "strip " << s;
+	EXPECT_LE(2 * (shell.quadsPerRow() + 1), Model::stripBufferSize);
 }
 
 // GL_QUAD_STRIP draws the quad of the pairs i and i + 1 as the vertices 2i,
@@ -66,15 +66,15 @@ TEST_F(QuentleModel, ChainsEveryRowIntoOneStrip)
 TEST_F(QuentleModel, WindsEveryQuadClockwiseSeenFromItsNormals)
 {
 	int quads = 0;
-	for (int s = 0; s < object->strips.count(); s++) {
-		const QuadStrip& strip = object->strips[s];
+	for (int s = 0; s < object->model->strips.count(); s++) {
+		const QuadStrip& strip = object->model->strips[s];
 		for (int pair = 0; pair + 1 < strip.count / 2; pair++) {
 			const int corners[4] = {2 * pair, 2 * pair + 1, 2 * pair + 3, 2 * pair + 2};
 			double area[3] = {0, 0, 0};
 			double facing[3] = {0, 0, 0};
 			for (int c = 0; c < 4; c++) {
-				const MeshPoint& p = object->points[strip.indices[corners[c]]];
-				const MeshPoint& q = object->points[strip.indices[corners[(c + 1) % 4]]];
+				const MeshPoint& p = object->model->points[strip.indices[corners[c]]];
+				const MeshPoint& q = object->model->points[strip.indices[corners[(c + 1) % 4]]];
 				// Newell's sum: the normal of the outline, by the right-hand rule.
 				area[0] += (double(p.y) - q.y) * (double(p.z) + q.z);
 				area[1] += (double(p.z) - q.z) * (double(p.x) + q.x);
@@ -89,7 +89,7 @@ TEST_F(QuentleModel, WindsEveryQuadClockwiseSeenFromItsNormals)
 			quads++;
 		}
 	}
-	EXPECT_EQ(quads, object->triangles.count() / 2);
+	EXPECT_EQ(quads, object->model->triangles.count() / 2);
 }
 
 class QuentleModelDrawn : public QuentleModel

@@ -18,7 +18,7 @@ namespace {
 
 std::vector<int> stripIndices(TriangleObject& object, int strip)
 {
-	const QuadStrip& s = object.strips[strip];
+	const QuadStrip& s = object.model->strips[strip];
 	return std::vector<int>(s.indices, s.indices + s.count);
 }
 
@@ -53,8 +53,8 @@ TEST(TriangleObjectStrips, ChainQuadsThatShareTheirEdge)
 		testing::internal::CaptureStdout();
 		TriangleObject object(nullptr, path.c_str());
 		EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-		ASSERT_EQ(object.strips.count(), int(c.strips.size()));
-		for (int s = 0; s < object.strips.count(); s++)
+		ASSERT_EQ(object.model->strips.count(), int(c.strips.size()));
+		for (int s = 0; s < object.model->strips.count(); s++)
 			EXPECT_EQ(stripIndices(object, s), c.strips[s]) << "strip " << s;
 	}
 }
@@ -66,10 +66,10 @@ TEST(TriangleObjectStrips, CloseEarlyWhenTheBufferIsFull)
 	const std::string path =
 	    folder.write("long.data", modelText(lineOfVertices(1202), rowOfQuads(600)));
 	TriangleObject object(nullptr, path.c_str());
-	ASSERT_EQ(object.strips.count(), 2);
-	const int first = TriangleObject::stripBufferSize / 2 - 1;
-	EXPECT_EQ(object.strips[0].count, 2 * (first + 1));
-	EXPECT_EQ(object.strips[1].count, 2 * (600 - first + 1));
+	ASSERT_EQ(object.model->strips.count(), 2);
+	const int first = Model::stripBufferSize / 2 - 1;
+	EXPECT_EQ(object.model->strips[0].count, 2 * (first + 1));
+	EXPECT_EQ(object.model->strips[1].count, 2 * (600 - first + 1));
 	std::vector<int> expected;
 	for (int v = 0; v < 2 * (first + 1); v++)
 		expected.push_back(v);
@@ -88,9 +88,9 @@ TEST(TriangleObjectPoints, ScaleTheFarthestCoordinateToOne)
 	    folder.write("two.data", modelText({{-3, 1, 2, 0.5f, -7, 2}, {1, 1, 1, 0, 0, 1}},
 	                                       {{0, 1, 0}, {0, 0, 1}}));
 	TriangleObject object(nullptr, path.c_str());
-	ASSERT_EQ(object.points.count(), 2);
-	const MeshPoint& a = object.points[0];
-	const MeshPoint& b = object.points[1];
+	ASSERT_EQ(object.model->points.count(), 2);
+	const MeshPoint& a = object.model->points[0];
+	const MeshPoint& b = object.model->points[1];
 	EXPECT_FLOAT_EQ(a.x, -1);
 	EXPECT_FLOAT_EQ(a.y, 1.0f / 3);
 	EXPECT_FLOAT_EQ(a.z, 2.0f / 3);
@@ -138,10 +138,10 @@ TEST(TriangleObjectArrays, GrowLinearly)
 		const std::string path =
 		    folder.write("grow.data", modelText(lineOfVertices(vertices), triangles));
 		TriangleObject object(nullptr, path.c_str());
-		EXPECT_EQ(object.points.count(), vertices);
-		EXPECT_EQ(object.points.slots(), c.expectedPointSlots);
-		EXPECT_EQ(object.strips.count(), c.chained ? 1 : c.quads);
-		EXPECT_EQ(object.strips.slots(), c.expectedStripSlots);
+		EXPECT_EQ(object.model->points.count(), vertices);
+		EXPECT_EQ(object.model->points.slots(), c.expectedPointSlots);
+		EXPECT_EQ(object.model->strips.count(), c.chained ? 1 : c.quads);
+		EXPECT_EQ(object.model->strips.slots(), c.expectedStripSlots);
 	}
 }
 

@@ -301,14 +301,46 @@ TEST_F(CommandTest, EachAddAppendsOneModelCopyBuiltFromTheSameFile)
 		ASSERT_EQ(test.view->objectList.CountItems(), 1 + added);
 		EXPECT_EQ(objectAt(*test.view, 0), first);
 	}
-	const int points = static_cast<TriangleObject*>(first)->points.count();
+	const int points = static_cast<TriangleObject*>(first)->model->points.count();
 	EXPECT_GT(points, 0);
 	for (int32 i = 1; i < 4; i++) {
 		auto* copy = dynamic_cast<TriangleObject*>(objectAt(*test.view, i));
 		ASSERT_NE(copy, nullptr);
 		EXPECT_NE(copy, first);
-		EXPECT_EQ(copy->points.count(), points);
+		EXPECT_EQ(copy->model->points.count(), points);
 	}
+}
+
+// "addm" with a count adds that many copies in the one message; without one,
+// or with a count below one, a single copy. All of them share the first
+// copy's model.
+TEST_F(CommandTest, AddWithACountAppendsThatManyCopiesAtOnce)
+{
+	struct CountCase
+	{
+		const char* name;
+		bool withCount;
+		int32 count;
+		int32 added;
+	};
+	const CountCase cases[] = {
+	    {"no count", false, 0, 1}, {"zero", true, 0, 1},     {"below zero", true, -5, 1},
+	    {"one", true, 1, 1},       {"three", true, 3, 3},    {"all the rest", true, 9995, 9995},
+	};
+	GLObject* first = objectAt(*test.view, 0);
+	int32 expected = 1;
+	for (const CountCase& c : cases) {
+		SCOPED_TRACE(c.name);
+		BMessage add(ObjectView::kAddModel);
+		if (c.withCount)
+			add.AddInt32("count", c.count);
+		ASSERT_TRUE(test.deliver(add));
+		expected += c.added;
+		ASSERT_EQ(test.view->objectList.CountItems(), expected);
+	}
+	const auto& model = static_cast<TriangleObject*>(first)->model;
+	for (int32 i = 1; i < expected; i++)
+		ASSERT_EQ(static_cast<TriangleObject*>(objectAt(*test.view, i))->model, model) << i;
 }
 
 } // namespace
