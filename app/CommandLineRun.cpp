@@ -7,6 +7,7 @@
 #include "FrameStatistics.h"
 #include "FrameTimesFile.h"
 #include "ObjectView.h"
+#include "ProcessTime.h"
 #include "QuentleWindow.h"
 #include "TriangleObject.h"
 
@@ -20,8 +21,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -39,17 +38,6 @@ constexpr double kHeldTolerance = 1.1;
 constexpr size_t kSwapsBeforePicture = 10;
 
 const char* const kSoftwareRenderers[] = {"llvmpipe", "softpipe", "swrast"};
-
-// Every thread of the process, Mesa's workers too, in microseconds.
-bigtime_t processorTime()
-{
-	rusage usage{};
-	getrusage(RUSAGE_SELF, &usage);
-	auto micro = [](const timeval& time) {
-		return bigtime_t(time.tv_sec) * 1000000 + time.tv_usec;
-	};
-	return micro(usage.ru_utime) + micro(usage.ru_stime);
-}
 
 // The window locked for a scope through its messenger, as BAutolock locks a
 // looper: a window that has gone, or goes while the lock is awaited, is
@@ -85,10 +73,10 @@ private:
 } // namespace
 
 CommandLineRun::CommandLineRun(const StartOptions& options, QuentleWindow* window)
-    : options(options), window(nullptr, window), view(nullptr), swapInterval(0), softwareRenderer(false),
-      reportedInterval(-1), compositorPaced(false), displayShown(true), refreshRate(0),
-      sceneCopies(0), stopSem(create_sem(0, "command line stop")), thread(-1), exitStatus(0),
-      stopSignal(0)
+    : options(options), window(nullptr, window), view(nullptr), swapInterval(0),
+      softwareRenderer(false), reportedInterval(-1), compositorPaced(false), displayShown(true),
+      refreshRate(0), sceneCopies(0), stopSem(create_sem(0, "command line stop")), thread(-1),
+      exitStatus(0), stopSignal(0)
 {
 }
 
@@ -410,7 +398,7 @@ bool CommandLineRun::RunBenchmark(size_t first)
 {
 	if (!SkipWarmUp(&first) || !AwaitSwaps(first + 1, kFirstFrameTimeout))
 		return false;
-	const bigtime_t startProcessor = processorTime();
+	const bigtime_t startProcessor = processTime();
 	bigtime_t start = 0;
 	{
 		const WindowLock lock(window);
@@ -450,7 +438,7 @@ bool CommandLineRun::RunBenchmark(size_t first)
 		Fail("the window closed before the benchmark was over");
 		return false;
 	}
-	PrintSummary(swaps, processorTime() - startProcessor);
+	PrintSummary(swaps, processTime() - startProcessor);
 	return SaveFrameTimes(swaps);
 }
 
