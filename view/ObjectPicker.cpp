@@ -51,19 +51,20 @@ ObjectPicker::ObjectPicker(ObjectView& view) : fView(view)
 {
 }
 
-// The click's pixel alone decides, so it is the only one drawn.
+// The click's pixel alone decides, so it is the only one drawn: the device
+// pixel under the point, counted from the lower-left corner.
 int32 ObjectPicker::codeAt(const BPoint& where)
 {
-	const BRect bounds = fView.Bounds();
-	const PixelBox pixelBox{GLint(where.x), GLint(bounds.bottom - where.y), 1, 1};
+	const BPoint pixel = fView.DevicePixelAt(where);
+	const PixelBox pixelBox{GLint(pixel.x), GLint(fView.DeviceBounds().bottom - pixel.y), 1, 1};
 	// A point outside the frame buffer reads nothing and keeps the black.
-	GLubyte pixel[4] = {0, 0, 0, 0};
+	GLubyte colour[4] = {0, 0, 0, 0};
 	const int32 count = fView.objectList.CountItems();
 	identify(pixelBox, [&] {
 		glReadBuffer(GL_BACK);
-		glReadPixels(pixelBox.x, pixelBox.y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+		glReadPixels(pixelBox.x, pixelBox.y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, colour);
 	});
-	return pickCode(pixel, count);
+	return pickCode(colour, count);
 }
 
 // The identification drawing inherits depth test, culling, polygon mode and

@@ -261,7 +261,6 @@ void ObjectView::AttachedToWindow()
 {
 	BGLView::AttachedToWindow();
 	Window()->SetPulseRate(100000);
-	const BRect bounds = Bounds();
 	const float s = displayScale;
 	const float d = depthOfView;
 
@@ -279,8 +278,9 @@ void ObjectView::AttachedToWindow()
 	glMaterialf(GL_FRONT, GL_SHININESS, 76.8);
 	applyClearColour();
 	glColor3f(1, 1, 1);
-	glViewport(0, 0, GLsizei(std::ceil(bounds.Width()) + 1),
-	           GLsizei(std::ceil(bounds.Height()) + 1));
+	const BRect pixels = DeviceBounds();
+	glViewport(0, 0, GLsizei(std::ceil(pixels.Width()) + 1),
+	           GLsizei(std::ceil(pixels.Height()) + 1));
 	// Until the first resize or projection change: no aspect, and a depth
 	// range either side of the eye.
 	glMatrixMode(GL_PROJECTION);
@@ -414,7 +414,8 @@ void ObjectView::FrameResized(float newWidth, float newHeight)
 	const float height = bounds.Height();
 	const float ratio = height / width;
 	viewRatio = ratio;
-	glViewport(0, 0, GLsizei(width) + 1, GLsizei(height) + 1);
+	const BRect pixels = DeviceBounds();
+	glViewport(0, 0, GLsizei(pixels.Width()) + 1, GLsizei(pixels.Height()) + 1);
 	glClear(GL_COLOR_BUFFER_BIT);
 	glMatrixMode(GL_PROJECTION);
 	glLoadIdentity();
@@ -513,10 +514,19 @@ bool ObjectView::sampleFrameRate(bool noPause, float* average)
 }
 
 // The counter near the lower-left corner, in yellow, on an identity projection
-// so that it keeps its place whatever the view's projection is.
+// so that it keeps its place whatever the view's projection is. Its strokes
+// are a logical pixel wide: on a scaled screen as many device pixels as the
+// scale. Unscaled, the widths are left alone, which spares the driver a
+// change of line state every frame.
 void ObjectView::drawFrameRate(float average)
 {
-	glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT);
+	const float scale = DeviceScale();
+	const bool widened = scale != 1;
+	glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | (widened ? GL_LINE_BIT | GL_POINT_BIT : 0));
+	if (widened) {
+		glLineWidth(scale);
+		glPointSize(scale);
+	}
 	glPushMatrix();
 	glLoadIdentity();
 	glTranslatef(-0.9, -0.9, 0);

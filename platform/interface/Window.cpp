@@ -308,6 +308,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 	case BPrivate::kMsgViewExposed:
 		ShowViewAgain(message);
 		break;
+	case BPrivate::kMsgViewRescaled:
+		RescaleView(message);
+		break;
 	case BPrivate::kMsgMenuInvoked:
 		InvokeMenuItem(message);
 		break;
@@ -441,6 +444,16 @@ void BWindow::ShowViewAgain(BMessage* message)
 	if (message->FindPointer("be:view", &view) != B_OK || !HoldsView(static_cast<BView*>(view)))
 		return;
 	static_cast<BView*>(view)->Draw(static_cast<BView*>(view)->Bounds());
+}
+
+// A view drawn in device pixels takes a new scale as it takes a resize.
+void BWindow::RescaleView(BMessage* message)
+{
+	void* found = nullptr;
+	if (message->FindPointer("be:view", &found) != B_OK || !HoldsView(static_cast<BView*>(found)))
+		return;
+	BView* view = static_cast<BView*>(found);
+	view->FrameResized(view->Bounds().Width(), view->Bounds().Height());
 }
 
 // The item is looked up among this window's menus, so one deleted since the

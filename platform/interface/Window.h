@@ -81,6 +81,7 @@ private:
 	void DispatchMouse(BMessage* message, BHandler* handler);
 	BView* MouseTarget(BPoint where) const;
 	void ShowViewAgain(BMessage* message);
+	void RescaleView(BMessage* message);
 	void InvokeMenuItem(BMessage* message);
 	void PulseViews(BView* view);
 	bool HoldsView(const BView* view) const;

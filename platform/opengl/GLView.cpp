@@ -8,6 +8,8 @@
 
 #include <ThreadRules.h>
 
+#include <cmath>
+
 BGLView::BGLView(BRect frame, const char* name, uint32 resizingMode, uint32 mode, uint32 options)
     : BView(frame, name, resizingMode, mode), fPeer(BPrivate::GLViewPeer::Make(this, options)),
       fOptions(options)
@@ -50,6 +52,24 @@ void BGLView::SwapBuffers(bool)
 void BGLView::EnableDirectMode(bool enabled)
 {
 	fPeer->SetDirectMode(enabled);
+}
+
+// A view never attached has no surface: its bounds are all there is.
+BRect BGLView::DeviceBounds()
+{
+	const BRect pixels = fPeer->DeviceBounds();
+	return pixels.IsValid() ? pixels : Bounds();
+}
+
+float BGLView::DeviceScale()
+{
+	return fPeer->DeviceScale();
+}
+
+BPoint BGLView::DevicePixelAt(BPoint where)
+{
+	const float scale = DeviceScale();
+	return BPoint(std::floor(where.x * scale), std::floor(where.y * scale));
 }
 
 void BGLView::SetSwapLog(std::vector<bigtime_t>* log)

@@ -47,6 +47,23 @@ public:
 	void EnableDirectMode(bool enabled);
 	void DirectConnected(direct_buffer_info* info);
 
+	// The device's pixels. OpenGL counts the view's surface in the screen's
+	// own pixels, of which a scaled screen has more than the view's bounds,
+	// which stay in logical pixels like every coordinate the view is given
+	// (mouse points, frames, size limits). What a program tells OpenGL in
+	// pixels (the viewport, a pixel to read, a line's width) it works out from
+	// these: the bounds in device pixels, from (0, 0), and the device pixels
+	// to a logical one each way (1 on an unscaled screen). When they change
+	// with the frame unchanged (the window went to a screen of another
+	// scale), the view's FrameResized is called all the same. Any thread; they
+	// never wait for the GL lock.
+	BRect DeviceBounds();
+	float DeviceScale();
+	// The device pixel under a point of the view, counted from the bounds'
+	// left top: on a scaled screen a logical pixel covers several, and a
+	// point between two of them lies in one.
+	BPoint DevicePixelAt(BPoint where);
+
 	// The kit's own, for benchmarks and scripts.
 	// While a log is set, every frame SwapBuffers puts on the screen adds
 	// the system_time at which its swap returned. The log is the GL lock's:

@@ -108,7 +108,7 @@ void FrameCopy::LearnSwaps(QOpenGLContext* context, QSurface* surface, uint32 op
 
 void FrameCopy::FrameDrawn(QOpenGLContext* context, const SurfaceSize& size)
 {
-	if (fBackKeepsFrame && !size.Scaled()) {
+	if (fBackKeepsFrame) {
 		fFrameInBack = true;
 		fDrawer = std::this_thread::get_id();
 		fHasCopy = false;
@@ -127,15 +127,10 @@ void FrameCopy::KeepFromOthers(QOpenGLContext* context, bool current, const Surf
 		Keep(context, size);
 }
 
-void FrameCopy::PutBack(QOpenGLContext* context, const SurfaceSize& size)
+void FrameCopy::PutBack(QOpenGLContext* context)
 {
-	// The screen's scale changed since the frame was drawn.
-	if (fFrameInBack && size.Scaled()) {
-		fFrameInBack = false;
-		Keep(context, size);
-	}
 	if (!fFrameInBack)
-		Draw(context, size);
+		Draw(context);
 }
 
 bool FrameCopy::CanCopy(QOpenGLContext* context)
@@ -183,25 +178,19 @@ void FrameCopy::Keep(QOpenGLContext* context, const SurfaceSize& size)
 	fHasCopy = true;
 }
 
-// On a scaled screen the copy fills the whole surface, smoothly: the
-// program's lines are one logical pixel wide, and a sharper picture would
-// take drawing at device size, which its viewport never asks for.
-void FrameCopy::Draw(QOpenGLContext* context, const SurfaceSize& size)
+void FrameCopy::Draw(QOpenGLContext* context)
 {
 	if (fFramebuffer == 0)
 		return;
 	QOpenGLExtraFunctions* gl = context->extraFunctions();
-	const bool scaled = size.Scaled();
-	const GLint width = scaled ? GLint(size.deviceWidth) : fWidth;
-	const GLint height = scaled ? GLint(size.deviceHeight) : fHeight;
 	BlitState saved;
 	gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
 	GLint drawBuffer = GL_BACK;
 	glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
 	glDrawBuffer(GL_BACK);
 	gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, fFramebuffer);
-	gl->glBlitFramebuffer(0, 0, fWidth, fHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-	                      scaled ? GL_LINEAR : GL_NEAREST);
+	gl->glBlitFramebuffer(0, 0, fWidth, fHeight, 0, 0, fWidth, fHeight, GL_COLOR_BUFFER_BIT,
+	                      GL_NEAREST);
 	glDrawBuffer(drawBuffer);
 	saved.Restore(gl);
 }
@@ -223,9 +212,7 @@ void FrameCopy::Drop(QOpenGLContext* context, bool current)
 
 // The frame on screen is the last one presented: in the back buffer while
 // swaps keep it there (a lock from this thread has copied it aside and left
-// it in place), or else in the copy, read as it is: on a scaled screen the
-// back buffer holds the frame stretched over the device's pixels, and the
-// copy the frame as the program drew it.
+// it in place), or else in the copy.
 bool FrameCopy::Read(QOpenGLContext* context, const SurfaceSize& size, QImage* image)
 {
 	const bool inBack = fFrameInBack && size.width > 0 && size.height > 0;

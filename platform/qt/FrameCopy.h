@@ -2,8 +2,8 @@
 // shows its picture without the program drawing, and --screenshot reads the
 // frame on screen. The copy is a framebuffer object, or, where a swap leaves
 // its frame in the back buffer, the back buffer itself for as long as only
-// the thread that drew the frame draws. On a scaled screen every frame is
-// drawn back from the copy stretched over the surface's device pixels.
+// the thread that drew the frame draws. Frames are drawn at the surface's
+// device pixels, and copied and put back as they are.
 //
 // Used only by the holder of the GL lock, with the view's context current
 // (docs/threads.md): it has no lock of its own, and it never presents a
@@ -23,16 +23,11 @@ class QSurface;
 
 namespace BPrivate {
 
-// A surface's size in logical pixels, as the program draws (in the lower-left
-// corner of the surface), and in device pixels, as it is on screen.
+// A surface's size in device pixels, the program's frames' size.
 struct SurfaceSize
 {
 	int32 width;
 	int32 height;
-	int32 deviceWidth;
-	int32 deviceHeight;
-
-	bool Scaled() const { return deviceWidth != width || deviceHeight != height; }
 };
 
 class FrameCopy
@@ -51,9 +46,9 @@ public:
 	bool HasFrame() const { return fHasCopy || fFrameInBack; }
 	bool HasCopy() const { return fHasCopy; }
 	// Puts the last frame in the back buffer, to be swapped again.
-	void PutBack(QOpenGLContext* context, const SurfaceSize& size);
-	// Draws the copy into the back buffer, scaled on a scaled screen.
-	void Draw(QOpenGLContext* context, const SurfaceSize& size);
+	void PutBack(QOpenGLContext* context);
+	// Draws the copy into the back buffer.
+	void Draw(QOpenGLContext* context);
 	// The surface goes: the copy with it. The context may not be current.
 	void Drop(QOpenGLContext* context, bool current);
 	// The frame on screen, as the program drew it; false if there is none.

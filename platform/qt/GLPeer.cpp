@@ -42,7 +42,7 @@ QSurfaceFormat FormatFor(uint32 options)
 GLPeer::GLPeer(BGLView* view, uint32 options)
     : fView(view), fOptions(options), fDepth(0), fCurrent(false), fLockings(0), fContext(nullptr),
       fSurface(nullptr), fRebind(nullptr), fSwapLog(nullptr), fSwapInterval(0), fReportedInterval(-1), fDirect(false),
-      fShowPending(false), fResized(false), fWidth(0), fHeight(0)
+      fShowPending(false), fResized(false)
 {
 }
 
@@ -130,8 +130,6 @@ void GLPeer::SetFrame(BRect frame)
 {
 	int32 width = static_cast<int32>(std::lround(frame.Width())) + 1;
 	int32 height = static_cast<int32>(std::lround(frame.Height())) + 1;
-	fWidth = width;
-	fHeight = height;
 	QRect pixels(static_cast<int>(std::lround(frame.left)),
 	             static_cast<int>(std::lround(frame.top)), width, height);
 	GuiThread::Call([this, pixels] {
@@ -140,16 +138,28 @@ void GLPeer::SetFrame(BRect frame)
 	});
 }
 
-void GLPeer::NoteDeviceSize()
+bool GLPeer::NoteDeviceSize()
 {
-	if (fHost.NoteDeviceSize())
-		fResized = true;
+	if (!fHost.NoteDeviceSize())
+		return false;
+	fResized = true;
+	return true;
 }
 
 // Any thread.
 SurfaceSize GLPeer::Size() const
 {
-	return {fWidth, fHeight, fHost.DeviceWidth(), fHost.DeviceHeight()};
+	return {fHost.DeviceWidth(), fHost.DeviceHeight()};
+}
+
+BRect GLPeer::DeviceBounds() const
+{
+	return BRect(0, 0, float(fHost.DeviceWidth() - 1), float(fHost.DeviceHeight() - 1));
+}
+
+float GLPeer::DeviceScale() const
+{
+	return fHost.Scale();
 }
 
 // Hiding a window destroys its Wayland surfaces (X11 only unmaps them), and
@@ -224,12 +234,9 @@ void GLPeer::Unlock()
 void GLPeer::SwapBuffers()
 {
 	Lock();
-	const SurfaceSize size = Size();
 	if (fCurrent)
-		fCopy.FrameDrawn(fContext, size);
+		fCopy.FrameDrawn(fContext, Size());
 	if (AwaitFrame() && fCurrent && fDirect) {
-		if (size.Scaled())
-			fCopy.Draw(fContext, Size());
 		fContext->swapBuffers(fSurface);
 		if (fSwapLog != nullptr)
 			fSwapLog->push_back(system_time());
@@ -272,7 +279,7 @@ bool GLPeer::AwaitFrame()
 		return false;
 	// Another thread drew meanwhile (a pick draws into the back buffer).
 	if (fLockings != lockings && fCopy.HasCopy())
-		fCopy.Draw(fContext, Size());
+		fCopy.Draw(fContext);
 	return true;
 }
 
@@ -322,7 +329,7 @@ void GLPeer::PresentCopy()
 {
 	if (!fCurrent || !fCopy.HasFrame() || !fDirect || !fGate.MayPresent())
 		return;
-	fCopy.PutBack(fContext, Size());
+	fCopy.PutBack(fContext);
 	fContext->swapBuffers(fSurface);
 	FrameSent();
 }

@@ -4,8 +4,7 @@
 // makes is handed over through waiting calls. It composes the presentation
 // gate (PresentGate: a frame goes to the screen only while the window is seen
 // and, on Wayland, once the compositor asks) and the kept copy of the last
-// frame (FrameCopy, which also scales frames on a scaled screen), and the
-// surface's own side, which only the GUI thread touches (SurfaceHost).
+// frame (FrameCopy), and the surface's own side, which only the GUI thread touches (SurfaceHost).
 //
 // A thread that may not present waits in SwapBuffers with the GL lock let go,
 // so nobody else waits for it; a thread that holds its window's lock never
@@ -66,9 +65,11 @@ public:
 	// The surface tells the gate whether its window is on screen, when the
 	// compositor wants a frame and whether its native window is usable.
 	PresentGate* Gate() { return &fGate; }
-	// The surface's size in device pixels may have changed (a resize, or a
-	// screen of another scale).
-	void NoteDeviceSize();
+	// The surface's size in device pixels may have changed (a screen of
+	// another scale); true if it did. GUI thread.
+	bool NoteDeviceSize();
+	BRect DeviceBounds() const override;
+	float DeviceScale() const override;
 	// See BGLView.
 	void SetSwapLog(std::vector<bigtime_t>* log) override;
 	void GetRendererInfo(std::string* vendor, std::string* renderer, std::string* version,
@@ -127,8 +128,6 @@ private:
 	// A re-show left to the holder of the GL lock (ShowLastFrame).
 	std::atomic<bool> fShowPending;
 	std::atomic<bool> fResized; // the surface changed size since the last lock
-	std::atomic<int32> fWidth;  // the surface in logical pixels, from the view's frame
-	std::atomic<int32> fHeight;
 };
 
 } // namespace BPrivate

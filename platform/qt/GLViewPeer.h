@@ -38,6 +38,9 @@ public:
 	                             int32* swapInterval) = 0;
 	virtual void SetSwapInterval(int32 interval) = 0;
 	virtual void GetSwapInfo(int32* interval, bool* compositorPaced) = 0;
+	// Any thread, never waiting for the GL lock.
+	virtual BRect DeviceBounds() const = 0;
+	virtual float DeviceScale() const = 0;
 	// The PNG is written once the GL lock is let go, so the drawing goes on
 	// meanwhile.
 	status_t SaveFrame(const char* path, std::string* reason);

@@ -41,7 +41,15 @@ GLWindow::GLWindow(GLPeer* peer, const QSurfaceFormat& format)
 	setFormat(format);
 	fLateFrame->setSingleShot(true);
 	fLateFrame->setInterval(250);
-	connect(fLateFrame, &QTimer::timeout, this, [this] { fPeer->Gate()->FrameDue(); });
+	connect(fLateFrame, &QTimer::timeout, this, [this] {
+		// After the compositor has been idle, weston answers none of this
+		// subsurface's frame requests, and repaints for none of its buffers,
+		// until the window's own surface commits: a repaint of the container
+		// commits it, and frames are paced from then on.
+		if (fContainer != nullptr)
+			fContainer->update();
+		fPeer->Gate()->FrameDue();
+	});
 }
 
 // Qt 6.4 on Wayland can leave an update request unanswered for good: when a
@@ -126,7 +134,7 @@ void GLWindow::ReportOnScreen()
 {
 	// The window may have come onto a screen of another scale (a Wayland
 	// surface learns its output's scale once it is on it).
-	fPeer->NoteDeviceSize();
+	NoteDeviceSize();
 	bool onScreen =
 	    fTop != nullptr && fTop->isExposed() && !(fTop->windowStates() & Qt::WindowMinimized);
 	if (onScreen && handle() != nullptr)
@@ -137,13 +145,26 @@ void GLWindow::ReportOnScreen()
 // An exposure also comes with a new screen, whose scale may differ.
 void GLWindow::exposeEvent(QExposeEvent*)
 {
-	fPeer->NoteDeviceSize();
+	NoteDeviceSize();
+	if (isExposed())
+		PostAboutView(kMsgViewExposed);
+}
+
+// The view draws in device pixels: a new scale is a new size to it.
+void GLWindow::NoteDeviceSize()
+{
+	if (fPeer->NoteDeviceSize())
+		PostAboutView(kMsgViewRescaled);
+}
+
+void GLWindow::PostAboutView(uint32 what)
+{
 	WindowWidget* owner = Owner();
-	if (!isExposed() || owner == nullptr)
+	if (owner == nullptr)
 		return;
-	BMessage exposed(kMsgViewExposed);
-	exposed.AddPointer("be:view", fPeer->View());
-	owner->Peer()->PostToWindow(exposed);
+	BMessage message(what);
+	message.AddPointer("be:view", fPeer->View());
+	owner->Peer()->PostToWindow(message);
 }
 
 void GLWindow::mousePressEvent(QMouseEvent* event)

@@ -7,6 +7,8 @@
 #ifndef _KIT_GL_WINDOW_H
 #define _KIT_GL_WINDOW_H
 
+#include <SupportDefs.h>
+
 #include <QWindow>
 
 class QTimer;
@@ -28,7 +30,9 @@ public:
 	// close protocol) and makes the view black until its first frame.
 	void BecomeChild();
 	// Asks the compositor when the next frame is wanted; the peer's gate
-	// hears of it by FrameDue, within a quarter of a second at the latest.
+	// hears of it by FrameDue, within a quarter of a second at the latest
+	// (when late, the window's surface is committed too, to wake the
+	// compositor).
 	void AskForFrame();
 
 protected:
@@ -45,6 +49,8 @@ private:
 	WindowWidget* Owner() const;
 	void Forward(QMouseEvent* event);
 	void ReportOnScreen();
+	void NoteDeviceSize();
+	void PostAboutView(uint32 what);
 
 	GLPeer* fPeer;
 	QWidget* fContainer; // the widget that holds this window in the window's widget

@@ -286,4 +286,14 @@ void OffscreenGLPeer::GetSwapInfo(int32* interval, bool* compositorPaced)
 	*compositorPaced = false;
 }
 
+BRect OffscreenGLPeer::DeviceBounds() const
+{
+	return BRect(0, 0, float(fWidth - 1), float(fHeight - 1));
+}
+
+float OffscreenGLPeer::DeviceScale() const
+{
+	return 1;
+}
+
 } // namespace BPrivate

@@ -45,6 +45,9 @@ public:
 	// Frames wait for no display: the interval is 0 whatever is asked.
 	void SetSwapInterval(int32 interval) override;
 	void GetSwapInfo(int32* interval, bool* compositorPaced) override;
+	// No screen: the buffers have the view's own pixels.
+	BRect DeviceBounds() const override;
+	float DeviceScale() const override;
 
 private:
 	bool ReadShownFrame(QImage* image) override;

@@ -16,7 +16,8 @@ constexpr const char* kGuiOnly =
 }
 
 SurfaceHost::SurfaceHost()
-    : fContainer(nullptr), fSurface(nullptr), fFrame{0, 0, 0, 0}, fDeviceWidth(0), fDeviceHeight(0)
+    : fContainer(nullptr), fSurface(nullptr), fFrame{0, 0, 0, 0}, fDeviceWidth(0), fDeviceHeight(0),
+      fScale(1)
 {
 }
 
@@ -62,6 +63,7 @@ bool SurfaceHost::Place(const QRect& frame)
 bool SurfaceHost::NoteDeviceSize()
 {
 	const qreal ratio = fSurface != nullptr ? fSurface->devicePixelRatio() : 1.0;
+	fScale = float(ratio);
 	const QSize device = QSize(fFrame[2], fFrame[3]) * ratio;
 	const bool widthChanged = fDeviceWidth.exchange(device.width()) != device.width();
 	const bool heightChanged = fDeviceHeight.exchange(device.height()) != device.height();

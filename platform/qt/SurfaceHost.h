@@ -36,9 +36,11 @@ public:
 	// Null while there is none.
 	GLWindow* Surface() const { return fSurface; }
 
-	// Any thread.
+	// Any thread: the surface in device pixels, and device pixels to a
+	// logical one.
 	int32 DeviceWidth() const { return fDeviceWidth; }
 	int32 DeviceHeight() const { return fDeviceHeight; }
+	float Scale() const { return fScale; }
 
 private:
 	QWidget* fContainer;
@@ -46,6 +48,7 @@ private:
 	int32 fFrame[4]; // left, top, width, height in logical pixels
 	std::atomic<int32> fDeviceWidth;
 	std::atomic<int32> fDeviceHeight;
+	std::atomic<float> fScale;
 };
 
 } // namespace BPrivate

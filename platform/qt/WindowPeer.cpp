@@ -43,7 +43,8 @@ QRect PixelRect(BRect frame)
 
 WindowPeer::WindowPeer(BWindow* window, BRect frame, const char* title, window_type type)
     : fWindow(window), fLatestMoveOnly(false), fWidget(nullptr), fMinimumSize(0, 0),
-      fMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), fLimitsLifted(false)
+      fMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), fLimitsLifted(false),
+      fMaximizedBefore(false), fMaximizeAfterFullScreen(false)
 {
 	AppPeer::WindowComing();
 	QString text = QString::fromUtf8(title != nullptr ? title : "");
@@ -118,16 +119,21 @@ void WindowPeer::SetSizeLimits(int32 minWidth, int32 maxWidth, int32 minHeight, 
 // The desktop would hold a full-screen window to the size limits, so they
 // are lifted; they come back once the window is back within them (SizeChanged),
 // not at once: the window is still as large as the screen then, and would be
-// cut down to the limits instead of getting its own size back.
+// cut down to the limits instead of getting its own size back. A window
+// maximized before is maximized again once it has its size back: asked for
+// both at once, a window manager (openbox) puts back its state from before
+// full screen last, which Qt's showFullScreen left unmaximized.
 void WindowPeer::SetFullScreen(bool fullScreen)
 {
 	GuiThread::Post([this, fullScreen] {
 		if (fWidget == nullptr || fWidget->isFullScreen() == fullScreen)
 			return;
 		if (!fullScreen) {
+			fMaximizeAfterFullScreen = fMaximizedBefore;
 			fWidget->showNormal();
 			return;
 		}
+		fMaximizedBefore = fWidget->isMaximized();
 		fLimitsLifted = true;
 		fWidget->setMinimumSize(0, 0);
 		fWidget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -145,6 +151,12 @@ void WindowPeer::SizeChanged()
 	fLimitsLifted = false;
 	fWidget->setMinimumSize(fMinimumSize);
 	fWidget->setMaximumSize(fMaximumSize);
+	// Maximized only now, within the limits: without them the window would
+	// be as wide as the screen.
+	if (fMaximizeAfterFullScreen) {
+		fMaximizeAfterFullScreen = false;
+		fWidget->showMaximized();
+	}
 }
 
 void WindowPeer::Activate(bool active)

@@ -69,10 +69,13 @@ private:
 	std::atomic<bool> fLatestMoveOnly;
 	WindowWidget* fWidget; // made, used and destroyed on the GUI thread only
 	// The size limits asked for, and whether they are lifted for full
-	// screen: GUI thread only.
+	// screen; whether the window was maximized before full screen, and is
+	// to be maximized again once out of it: GUI thread only.
 	QSize fMinimumSize;
 	QSize fMaximumSize;
 	bool fLimitsLifted;
+	bool fMaximizedBefore;
+	bool fMaximizeAfterFullScreen;
 };
 
 } // namespace BPrivate

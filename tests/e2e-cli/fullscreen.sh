@@ -1,8 +1,9 @@
 # Full screen under a window manager (openbox), with real key presses: F11
 # makes the window fill the screen, beyond its size limits, and the picture
 # is drawn at the screen's size at once; F11 again, or Escape, gives the
-# window its own size back, and the limits hold again. --fullscreen starts so.
-# Usage: fullscreen.sh fullscreen|fullscreen-sized
+# window its own place and size back, and the limits hold again; a maximized
+# window goes back to maximized. --fullscreen starts so.
+# Usage: fullscreen.sh fullscreen|fullscreen-maximized|fullscreen-sized
 source "$(dirname "$0")/cli.sh"
 
 screen_width=1280 screen_height=1024
@@ -13,7 +14,14 @@ xvfb_pids+=($!)
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 until_true 30 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
 
-geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
+# The content's place and size, as the X server has them (xdotool counts a
+# window manager's frame twice).
+geometry()
+{
+	eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print "X=" $NF }
+		/Absolute upper-left Y/ { print "Y=" $NF } /Width:/ { print "WIDTH=" $NF }
+		/Height:/ { print "HEIGHT=" $NF }')"
+}
 
 # The window covers the screen; below its menu bar the view draws at the
 # screen's size: the counter, a twentieth of the view high, is far larger
@@ -30,6 +38,11 @@ full()
 
 # sized WIDTH HEIGHT: the window has that content size again.
 sized() { geometry; [ "$WIDTH,$HEIGHT" = "$1,$2" ]; }
+# placed X Y WIDTH HEIGHT: the window's content has that place and size.
+placed() { geometry; [ "$X,$Y,$WIDTH,$HEIGHT" = "$1,$2,$3,$4" ]; }
+# The window manager moves the frame after it resizes the window.
+settled() { geometry; local was="$X $Y $WIDTH $HEIGHT"; sleep 0.5; geometry; [ "$was" = "$X $Y $WIDTH $HEIGHT" ]; }
+maximized() { xprop -id "$window" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_HORZ.*_NET_WM_STATE_MAXIMIZED_VERT\|_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ'; }
 
 # press KEY CHECK...: the key, given again if a loaded machine lost it,
 # until the check holds.
@@ -41,16 +54,18 @@ press()
 		xdotool windowfocus --sync "$window" key "$key"
 		until_true 5 "$@" && return 0
 	done
-	fail "$key did not lead to: $* ($(geometry; echo "${WIDTH}x$HEIGHT at $X,$Y"))"
+	fail "$key did not lead to: $* ($(geometry; echo "${WIDTH}x$HEIGHT at $X,$Y"), $(xprop -id "$window" _NET_WM_STATE))"
 }
 
 case $1 in
 fullscreen)
 	start_ready
+	geometry
+	place="$X $Y"
 	press F11 full
-	press F11 sized 296 291
+	press F11 placed $place 296 291
 	press F11 full
-	press Escape sized 296 291
+	press Escape placed $place 296 291
 	# Escape in a window that is not full screen changes nothing.
 	xdotool windowfocus --sync "$window" key Escape
 	sleep 1
@@ -60,6 +75,21 @@ fullscreen)
 	until_true 5 eval 'geometry; [ "$WIDTH" -ne 296 ]' || fail "the window could not be resized"
 	geometry
 	[ "$WIDTH" -le 1025 ] || fail "the window grew to $WIDTH pixels, beyond its size limits"
+	quits_cleanly ctrl q
+	;;
+fullscreen-maximized)
+	start_ready
+	# openbox maximizes a window whose title bar is double-clicked.
+	geometry
+	xdotool mousemove $((X + 100)) $((Y - 8)) click --repeat 2 --delay 80 1
+	until_true 10 maximized || fail "a double click on the title bar did not maximize the window"
+	until_true 10 settled || fail "the maximized window did not settle"
+	[ "$WIDTH" -gt 296 ] || fail "the maximized window kept its size"
+	maximized_at="$X $Y $WIDTH $HEIGHT"
+	press F11 full
+	press Escape eval 'maximized && placed $maximized_at'
+	press F11 full
+	press F11 eval 'maximized && placed $maximized_at'
 	quits_cleanly ctrl q
 	;;
 fullscreen-sized)

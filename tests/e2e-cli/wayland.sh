@@ -1,8 +1,10 @@
 # The command line on a headless Wayland compositor (run under
 # scripts/with-weston, which takes no input): the facts name Wayland, a
 # benchmark ends with its summary, a picture shows the shell and the counter,
-# and --fullscreen fills the compositor's screen.
-# Usage: wayland.sh info|chosen|benchmark|screenshot|fullscreen
+# one on an output of scale 2 has the device's pixels, --fullscreen fills
+# the compositor's screen, and a run after the compositor has been idle draws
+# as fast as one started at once.
+# Usage: wayland.sh info|chosen|benchmark|screenshot|scaled-screenshot|idle|fullscreen
 source "$(dirname "$0")/../e2e-wayland/compositor.sh"
 logs=(out err)
 
@@ -57,6 +59,32 @@ screenshot)
 	[ "$(count 'r > 0.3' picture.png "296x${height}+0+0")" -gt 2000 ] || fail "no shell in the picture"
 	[ "$(count 'r > 0.6 && g > 0.6 && b < 0.3' picture.png "120x30+0+$((height - 30))")" -gt 20 ] ||
 		fail "no counter in the picture"
+	;;
+scaled-screenshot)
+	# On an output of scale 2 the picture has the view's device pixels,
+	# for a view made taller alone too.
+	run 60 --size 296x500 --screenshot picture.png
+	[ "$status" -eq 0 ] || fail "status $status"
+	[ "$(identify -format '%wx%h' picture.png)" = 592x1000 ] ||
+		fail "the picture at scale 2 is $(identify -format '%wx%h' picture.png), not 592x1000"
+	;;
+idle)
+	# A compositor that has drawn nothing for a while (this one since it
+	# started) still paces the view's frames as one that is busy: the first
+	# frame's callback never came after an idle spell, and every frame then
+	# waited for the view's own late-frame timer and Qt's wait in the swap, at
+	# a tenth of the rate or less. Compared with a run started at once after,
+	# which finds the compositor drawing still.
+	sleep 10
+	rate() { jq -e '.benchmark.frames / .benchmark.seconds' out; }
+	run 60 --benchmark=3 --json
+	[ "$status" -eq 0 ] || fail "status $status after the idle spell"
+	after_idle=$(rate) || fail "no summary after the idle spell"
+	run 60 --benchmark=3 --json
+	[ "$status" -eq 0 ] || fail "status $status"
+	at_once=$(rate) || fail "no summary"
+	awk -v a="$after_idle" -v b="$at_once" 'BEGIN { exit !(a >= 0.5 * b) }' ||
+		fail "$after_idle frames per second after 10 s of an idle compositor, $at_once at once"
 	;;
 fullscreen)
 	"$WHORLEX" --fullscreen >out 2>err &

@@ -1,8 +1,8 @@
 // A scaled desktop (QT_SCALE_FACTOR): windows keep their size in logical
-// pixels, so on screen they grow with the scale, and a GL view whose viewport
-// comes from its bounds fills the whole view; a click reaches the view at the
-// logical point under it, and a pick at that point reads what the screen
-// shows there.
+// pixels, so on screen they grow with the scale, and a GL view drawing over
+// its device bounds fills the whole view at the screen's own pixels; a click
+// reaches the view at the logical point under it, and a pick of the device
+// pixel at that point reads what the screen shows there.
 #include "DesktopTest.h"
 #include "ProbeView.h"
 #include "ProbeWindow.h"
@@ -50,22 +50,24 @@ TEST_P(HiDpiTest, TheViewFillsItsWindowAndPicksWhereClicked)
 		window->Unlock();
 		window->Show();
 		ASSERT_TRUE(WaitFor([&] { return log.directStates.Count() > 0; }));
-		view->PaintHalves(kRed, kGreen);
-		ASSERT_EQ(WaitForColor(right - 2, top + 2, kGreen), kGreen) << "top right of the view";
+		// One device pixel wide each, the columns show only where the view
+		// draws at the screen's own pixels: drawn at logical size and
+		// stretched, they would blur or come in pairs.
+		view->PaintColumns(kRed, kGreen);
+		const int width = right - left + 1, height = bottom - top + 1;
+		const Rgb lastColumn = width % 2 == 1 ? kRed : kGreen;
+		ASSERT_EQ(WaitForColor(right, top + 2, lastColumn), lastColumn) << "top right of the view";
 		ScreenShot shot = ScreenShot::Take();
-		EXPECT_EQ(shot.At(left + 2, top + 2), kRed) << "top left";
-		EXPECT_EQ(shot.At(left + 2, bottom - 2), kRed) << "bottom left";
-		EXPECT_EQ(shot.At(right - 2, bottom - 2), kGreen) << "bottom right";
+		EXPECT_EQ(shot.Count(left, top, right, bottom, kRed), (width + 1) / 2 * height);
+		EXPECT_EQ(shot.Count(left, top, right, bottom, kGreen), width / 2 * height);
 		EXPECT_NE(shot.At(right + 3, top + 2), kGreen) << "beside the window";
 		EXPECT_NE(shot.At(left + 2, bottom + 3), kRed) << "below the window";
-		// Smooth scaling blends a column or two where the halves meet.
-		const int height = bottom - top + 1;
-		EXPECT_GE(shot.Count(left, top, right, bottom, kRed) +
-		              shot.Count(left, top, right, bottom, kGreen),
-		          (right - left + 1) * height - 2 * height);
 
-		for (int x : {left + 40, (left + right) / 2 - 3, (left + right) / 2 + 3, right - 40}) {
-			const int y = (top + bottom) / 2;
+		// Neighbouring device pixels, which on a scaled screen can share a
+		// logical one: each click picks the one it is on.
+		const int y = (top + bottom) / 2;
+		for (int x : {left + 40, left + 41, (left + right) / 2, (left + right) / 2 + 1, right - 2,
+		              right - 1}) {
 			SCOPED_TRACE("click at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
 			const size_t before = view->mouse.Count();
 			Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
@@ -77,7 +79,7 @@ TEST_P(HiDpiTest, TheViewFillsItsWindowAndPicksWhereClicked)
 			}
 			EXPECT_NEAR(where.x, x / scale - kFrame.left, 1);
 			EXPECT_NEAR(where.y, y / scale - kFrame.top, 1);
-			EXPECT_EQ(view->PickHalves(kRed, kGreen, where), shot.At(x, y));
+			EXPECT_EQ(view->PickColumns(kRed, kGreen, where), shot.At(x, y));
 		}
 		window->Lock();
 		window->Quit();

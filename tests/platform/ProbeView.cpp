@@ -73,33 +73,46 @@ void ProbeView::Paint(Rgb color)
 
 void ProbeView::PaintHalves(Rgb left, Rgb right)
 {
+	PaintWith([&] { DrawHalves(left, right); });
+}
+
+void ProbeView::PaintColumns(Rgb even, Rgb odd)
+{
+	PaintWith([&] { DrawColumns(even, odd); });
+}
+
+void ProbeView::PaintWith(const std::function<void()>& draw)
+{
 	Window()->Lock();
 	LockGL();
-	DrawHalves(left, right);
+	draw();
 	SwapBuffers();
 	UnlockGL();
 	Window()->Unlock();
 }
 
-Rgb ProbeView::PickHalves(Rgb left, Rgb right, BPoint where)
+Rgb ProbeView::PickColumns(Rgb even, Rgb odd, BPoint where)
 {
 	Window()->Lock();
 	LockGL();
-	DrawHalves(left, right);
-	GLubyte pixel[3] = {};
+	DrawColumns(even, odd);
+	const BPoint pixel = DevicePixelAt(where);
+	GLubyte colour[3] = {};
 	glReadBuffer(GL_BACK);
-	glReadPixels(GLint(where.x), GLint(Bounds().bottom - where.y), 1, 1, GL_RGB, GL_UNSIGNED_BYTE,
-	             pixel);
+	glReadPixels(GLint(pixel.x), GLint(DeviceBounds().bottom - pixel.y), 1, 1, GL_RGB,
+	             GL_UNSIGNED_BYTE, colour);
 	UnlockGL();
 	Window()->Unlock();
-	return Rgb{pixel[0], pixel[1], pixel[2]};
+	return Rgb{colour[0], colour[1], colour[2]};
 }
 
-// With the window's lock and the GL lock held.
-void ProbeView::DrawHalves(Rgb left, Rgb right)
+// With the window's lock and the GL lock held: a viewport over the whole
+// surface, black, and the identity on both matrices, to be popped by
+// EndPixels.
+void ProbeView::BeginPixels()
 {
-	BRect bounds = Bounds();
-	glViewport(0, 0, int(bounds.Width()) + 1, int(bounds.Height()) + 1);
+	const BRect pixels = DeviceBounds();
+	glViewport(0, 0, int(pixels.Width()) + 1, int(pixels.Height()) + 1);
 	glClearColor(0, 0, 0, 1);
 	glClear(GL_COLOR_BUFFER_BIT);
 	glMatrixMode(GL_PROJECTION);
@@ -108,12 +121,36 @@ void ProbeView::DrawHalves(Rgb left, Rgb right)
 	glMatrixMode(GL_MODELVIEW);
 	glPushMatrix();
 	glLoadIdentity();
-	glColor3ub(left.red, left.green, left.blue);
-	glRectf(-1, -1, 0, 1);
-	glColor3ub(right.red, right.green, right.blue);
-	glRectf(0, -1, 1, 1);
+}
+
+void ProbeView::EndPixels()
+{
 	glPopMatrix();
 	glMatrixMode(GL_PROJECTION);
 	glPopMatrix();
 	glMatrixMode(GL_MODELVIEW);
+}
+
+// Column by column of device pixels, from the left.
+void ProbeView::DrawColumns(Rgb even, Rgb odd)
+{
+	BeginPixels();
+	const float columns = DeviceBounds().Width() + 1;
+	for (int column = 0; column < int(columns); column++) {
+		const Rgb& colour = column % 2 == 0 ? even : odd;
+		glColor3ub(colour.red, colour.green, colour.blue);
+		glRectf(2 * column / columns - 1, -1, 2 * (column + 1) / columns - 1, 1);
+	}
+	EndPixels();
+}
+
+// With the window's lock and the GL lock held.
+void ProbeView::DrawHalves(Rgb left, Rgb right)
+{
+	BeginPixels();
+	glColor3ub(left.red, left.green, left.blue);
+	glRectf(-1, -1, 0, 1);
+	glColor3ub(right.red, right.green, right.blue);
+	glRectf(0, -1, 1, 1);
+	EndPixels();
 }

@@ -46,14 +46,17 @@ public:
 	void FrameResized(float width, float height) override;
 	void Draw(BRect updateRect) override;
 
-	// Locks the window, then the GL lock; fills the viewport that the bounds
-	// give with the colour, over black, and presents it.
+	// Locks the window, then the GL lock; fills the whole surface, in
+	// device pixels, with the colour, and presents it.
 	void Paint(Rgb color);
 	// The same with its left half one colour and its right half another.
 	void PaintHalves(Rgb left, Rgb right);
-	// As a program picks: draws the halves again without presenting them and
-	// reads back the pixel under the view's point.
-	Rgb PickHalves(Rgb left, Rgb right, BPoint where);
+	// The same with the device pixels' columns in two colours by turns,
+	// from the left.
+	void PaintColumns(Rgb even, Rgb odd);
+	// As a program picks: draws the columns again without presenting them
+	// and reads back the device pixel under the view's point.
+	Rgb PickColumns(Rgb even, Rgb odd, BPoint where);
 
 	// With grabPointer, MouseDown asks for every pointer event until release.
 	std::atomic<bool> grabPointer{false};
@@ -66,7 +69,11 @@ public:
 	std::function<void()> onDetached;
 
 private:
+	void PaintWith(const std::function<void()>& draw);
+	void BeginPixels();
+	void EndPixels();
 	void DrawHalves(Rgb left, Rgb right);
+	void DrawColumns(Rgb even, Rgb odd);
 	void RecordMouse(uint32 what, BPoint where, uint32 transit);
 };
 
