@@ -1,6 +1,6 @@
 # The command line on X11, each case on a display of its own: what a person
 # (or a script) asks by an option is what the window and the output show.
-# Usage: x11.sh copies|copies-count|size|info|benchmark|screenshot|second-launch|cannot-run
+# Usage: x11.sh copies|copies-count|size|info|benchmark|progress|screenshot|second-launch|cannot-run
 source "$(dirname "$0")/cli.sh"
 
 open_display
@@ -152,14 +152,29 @@ benchmark)
 		'BEGIN { exit !(outside > 0 && inside * 1000 / outside > 0.9 && inside * 1000 / outside < 1.1) }' ||
 		fail "median frame time $median ms, from outside $outside_median us"
 
-	# A window closed during the run ends it, saying so.
+	# A window closed during the run ends it at once, saying so: closed just
+	# after a progress line, a run that noticed only at its next line would
+	# go on 5 s more.
 	start_cli --benchmark=60
 	wait_window
-	until_true 20 frame_drawn || fail "the view never showed a frame"
+	until_true 30 grep -q ' frames in 5\.0 seconds' "$app_out" || fail "no progress line in 30 s"
 	"$SEND_CLOSE" "$window"
-	ends_with 1 20
+	ends_with 1 3
 	grep -qE '^whorlex: the window closed before the (run|benchmark) was over$' "$app_err" ||
 		fail "closed during the benchmark: $(cat "$app_err")"
+	;;
+progress)
+	# Each progress line counts the frames since the line before, as the
+	# frame times tell (a line a frame with the time of its swap, after the
+	# run's first swap): those up to 5 s after the first swap, then those of
+	# the next 5 s.
+	start_cli --benchmark=11 --json --frame-times "$work/times.csv"
+	ends_with 0 60
+	lines=$(grep -E '^[0-9]+ frames in 5\.0 seconds = ' "$app_err" | cut -d' ' -f1 | paste -sd' ')
+	expected=$(awk -F, -v start="$(jq .benchmark.first_swap_us "$app_out")" '
+		NR > 1 { k = int(($2 - start - 1) / 5000000); if (k < 2) n[k]++ }
+		END { print n[0] + 0, n[1] + 0 }' "$work/times.csv")
+	[ "$lines" = "$expected" ] || fail "progress lines '$lines', the frame times give '$expected'"
 	;;
 screenshot)
 	# The file against the screen at the same moment: a click stops the
