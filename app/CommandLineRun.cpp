@@ -7,10 +7,12 @@
 #include "FrameStatistics.h"
 #include "FrameTimesFile.h"
 #include "ObjectView.h"
+#include "ProcessTime.h"
 #include "QuentleWindow.h"
 #include "TriangleObject.h"
 
 #include <Application.h>
+#include <Autolock.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <Screen.h>
@@ -19,8 +21,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -39,24 +39,44 @@ constexpr size_t kSwapsBeforePicture = 10;
 
 const char* const kSoftwareRenderers[] = {"llvmpipe", "softpipe", "swrast"};
 
-// Every thread of the process, Mesa's workers too, in microseconds.
-bigtime_t processorTime()
+// The window locked for a scope through its messenger, as BAutolock locks a
+// looper: a window that has gone, or goes while the lock is awaited, is
+// refused, and nothing of it is read.
+class WindowLock
 {
-	rusage usage{};
-	getrusage(RUSAGE_SELF, &usage);
-	auto micro = [](const timeval& time) {
-		return bigtime_t(time.tv_sec) * 1000000 + time.tv_usec;
-	};
-	return micro(usage.ru_utime) + micro(usage.ru_stime);
-}
+public:
+	explicit WindowLock(const BMessenger& messenger) : fWindow(nullptr)
+	{
+		BLooper* looper = nullptr;
+		if (!messenger.LockTarget())
+			return;
+		messenger.Target(&looper);
+		fWindow = static_cast<QuentleWindow*>(looper);
+	}
+	~WindowLock()
+	{
+		if (fWindow != nullptr)
+			fWindow->Unlock();
+	}
+
+	bool IsLocked() const { return fWindow != nullptr; }
+	// Null unless locked.
+	QuentleWindow* Window() const { return fWindow; }
+
+private:
+	WindowLock(const WindowLock&) = delete;
+	WindowLock& operator=(const WindowLock&) = delete;
+
+	QuentleWindow* fWindow;
+};
 
 } // namespace
 
 CommandLineRun::CommandLineRun(const StartOptions& options, QuentleWindow* window)
-    : options(options), window(window), view(nullptr), swapInterval(0), softwareRenderer(false),
-      reportedInterval(-1), compositorPaced(false), displayShown(true), refreshRate(0),
-      sceneCopies(0), stopSem(create_sem(0, "command line stop")), thread(-1), exitStatus(0),
-      stopSignal(0)
+    : options(options), window(nullptr, window), view(nullptr), swapInterval(0),
+      softwareRenderer(false), reportedInterval(-1), compositorPaced(false), displayShown(true),
+      refreshRate(0), sceneCopies(0), stopSem(create_sem(0, "command line stop")), thread(-1),
+      exitStatus(0), stopSignal(0)
 {
 }
 
@@ -111,20 +131,11 @@ void CommandLineRun::Start()
 	AddCopies();
 	SizeView();
 	if (options.fullScreen)
-		window->SetFullScreen(true);
+		ShowFullScreen();
 	if (measuring) {
 		thread = spawn_thread(ThreadEntry, "command line", B_NORMAL_PRIORITY, this);
 		resume_thread(thread);
 	}
-}
-
-// The window may have closed and been deleted meanwhile: the kit refuses the
-// lock of a looper that is gone and reads nothing of it, as Be code relies
-// on. The undefined-behaviour checker would read the object's type at the
-// call itself, so it is left out of this one call.
-__attribute__((no_sanitize("vptr"))) bool CommandLineRun::LockWindow()
-{
-	return window->Lock();
 }
 
 // A picture that could not be written is found out before the run, not after
@@ -141,68 +152,78 @@ bool CommandLineRun::PictureTargetWritable()
 
 bool CommandLineRun::FindView()
 {
-	if (!LockWindow())
-		return false;
-	view = dynamic_cast<ObjectView*>(window->FindView("objectView"));
-	window->Unlock();
+	const WindowLock lock(window);
+	if (lock.IsLocked())
+		view = dynamic_cast<ObjectView*>(lock.Window()->FindView("objectView"));
 	return view != nullptr;
 }
 
 // The first copy is loaded by now: a model it could not read leaves it empty.
 bool CommandLineRun::ModelReadable()
 {
-	if (!LockWindow())
+	const WindowLock lock(window);
+	if (!lock.IsLocked())
 		return false;
-	view->objectListLock.Lock();
+	const BAutolock listLock(view->objectListLock);
 	auto* first = static_cast<TriangleObject*>(view->objectList.ItemAt(0));
-	const bool readable = first != nullptr && first->model->strips.count() > 0;
-	view->objectListLock.Unlock();
-	window->Unlock();
-	return readable;
+	return first != nullptr && first->model->strips.count() > 0;
 }
 
 // The copies beside the first come in one message, and go into the scene at
 // once.
 void CommandLineRun::AddCopies()
 {
-	if (options.copies <= 1 || !LockWindow())
+	if (options.copies <= 1)
+		return;
+	const WindowLock lock(window);
+	if (!lock.IsLocked())
 		return;
 	BMessage add(ObjectView::kAddModel);
 	add.AddInt32("count", options.copies - 1);
-	window->PostMessage(&add, view);
-	window->Unlock();
+	lock.Window()->PostMessage(&add, view);
 }
 
 // The menu bar keeps its height: the window grows by what the view must.
 void CommandLineRun::SizeView()
 {
-	if (options.viewWidth == 0 || !LockWindow())
+	if (options.viewWidth == 0)
 		return;
-	const float barHeight = window->Bounds().Height() - view->Bounds().Height();
-	window->ResizeTo(float(options.viewWidth - 1), barHeight + float(options.viewHeight - 1));
-	window->Unlock();
+	const WindowLock lock(window);
+	if (!lock.IsLocked())
+		return;
+	const float barHeight = lock.Window()->Bounds().Height() - view->Bounds().Height();
+	lock.Window()->ResizeTo(float(options.viewWidth - 1),
+	                        barHeight + float(options.viewHeight - 1));
+}
+
+void CommandLineRun::ShowFullScreen()
+{
+	const WindowLock lock(window);
+	if (lock.IsLocked())
+		lock.Window()->SetFullScreen(true);
 }
 
 void CommandLineRun::AskSwapInterval()
 {
-	if (!LockWindow())
-		return;
-	view->SetSwapInterval(options.swapInterval);
-	window->Unlock();
+	const WindowLock lock(window);
+	if (lock.IsLocked())
+		view->SetSwapInterval(options.swapInterval);
 }
 
 bool CommandLineRun::ReadFacts()
 {
-	if (!LockWindow())
-		return false;
-	view->GetRendererInfo(&vendor, &renderer, &glVersion, &swapInterval);
-	view->GetSwapInfo(&reportedInterval, &compositorPaced);
-	window->Unlock();
+	{
+		const WindowLock lock(window);
+		if (!lock.IsLocked())
+			return false;
+		view->GetRendererInfo(&vendor, &renderer, &glVersion, &swapInterval);
+		view->GetSwapInfo(&reportedInterval, &compositorPaced);
+		const BScreen screen(lock.Window());
+		displayShown = screen.IsValid();
+		refreshRate = screen.RefreshRate();
+	}
 	if (options.swapInterval >= 0)
 		swapInterval = options.swapInterval;
-	const BScreen screen(window);
-	displayShown = screen.IsValid();
-	refreshRate = screen.RefreshRate();
 	platform = display_platform();
 	softwareRenderer =
 	    std::any_of(std::begin(kSoftwareRenderers), std::end(kSoftwareRenderers),
@@ -280,10 +301,12 @@ status_t CommandLineRun::ThreadEntry(void* run)
 // is set first, and the frame that swap ends is the first to hold them all.
 void CommandLineRun::Measure()
 {
-	if (!LockWindow())
-		return;
-	view->SetSwapLog(&swapLog);
-	window->Unlock();
+	{
+		const WindowLock lock(window);
+		if (!lock.IsLocked())
+			return;
+		view->SetSwapLog(&swapLog);
+	}
 
 	size_t start = 0;
 	bool done = AwaitCopies(&start);
@@ -293,10 +316,8 @@ void CommandLineRun::Measure()
 		           : AwaitSwaps(start + kSwapsBeforePicture, kFirstFrameTimeout);
 	if (done && !options.screenshotPath.empty())
 		done = SavePicture();
-	if (LockWindow()) {
+	if (const WindowLock lock(window); lock.IsLocked())
 		view->SetSwapLog(nullptr);
-		window->Unlock();
-	}
 	if (done)
 		be_app->PostMessage(B_QUIT_REQUESTED);
 }
@@ -306,15 +327,13 @@ void CommandLineRun::Measure()
 bool CommandLineRun::AwaitCopies(size_t* start)
 {
 	while (true) {
-		if (!LockWindow())
-			break;
-		view->objectListLock.Lock();
-		const bool allIn = view->objectList.CountItems() >= options.copies;
-		view->objectListLock.Unlock();
-		view->LockGL();
-		*start = swapLog.size();
-		view->UnlockGL();
-		window->Unlock();
+		bool allIn = false;
+		{
+			const WindowLock lock(window);
+			if (!lock.IsLocked())
+				break;
+			allIn = CopiesIn(start);
+		}
 		if (allIn)
 			return true;
 		if (!WaitUntil(system_time() + kPollInterval))
@@ -322,6 +341,21 @@ bool CommandLineRun::AwaitCopies(size_t* start)
 	}
 	Fail("the window closed before the run was over");
 	return false;
+}
+
+// With the window locked: whether every copy is in the scene, and the swaps
+// noted so far in *start.
+bool CommandLineRun::CopiesIn(size_t* start)
+{
+	bool allIn = false;
+	{
+		const BAutolock listLock(view->objectListLock);
+		allIn = view->objectList.CountItems() >= options.copies;
+	}
+	view->LockGL();
+	*start = swapLog.size();
+	view->UnlockGL();
+	return allIn;
 }
 
 // False, and the run failed, when the window goes first, or when the frames
@@ -364,13 +398,16 @@ bool CommandLineRun::RunBenchmark(size_t first)
 {
 	if (!SkipWarmUp(&first) || !AwaitSwaps(first + 1, kFirstFrameTimeout))
 		return false;
-	const bigtime_t startProcessor = processorTime();
-	if (!LockWindow())
-		return false;
-	view->LockGL();
-	const bigtime_t start = swapLog[first];
-	view->UnlockGL();
-	window->Unlock();
+	const bigtime_t startProcessor = processTime();
+	bigtime_t start = 0;
+	{
+		const WindowLock lock(window);
+		if (!lock.IsLocked())
+			return false;
+		view->LockGL();
+		start = swapLog[first];
+		view->UnlockGL();
+	}
 
 	const bigtime_t end = start + options.benchmarkTime;
 	std::FILE* progress = options.json ? stderr : stdout;
@@ -396,21 +433,32 @@ bool CommandLineRun::RunBenchmark(size_t first)
 	// to wait for.
 	if (!AwaitSwaps(first + 2, kRestTimeout, false))
 		return false;
-	if (!LockWindow()) {
+	std::vector<bigtime_t> swaps;
+	if (!RunEnd(first, end, &swaps)) {
 		Fail("the window closed before the benchmark was over");
 		return false;
 	}
-	view->objectListLock.Lock();
-	sceneCopies = view->objectList.CountItems();
-	view->objectListLock.Unlock();
+	PrintSummary(swaps, processTime() - startProcessor);
+	return SaveFrameTimes(swaps);
+}
+
+// The scene's copies as the run ended, and its swaps in *swaps: from the
+// first up to the end, and at least two. False when the window has gone.
+bool CommandLineRun::RunEnd(size_t first, bigtime_t end, std::vector<bigtime_t>* swaps)
+{
+	const WindowLock lock(window);
+	if (!lock.IsLocked())
+		return false;
+	{
+		const BAutolock listLock(view->objectListLock);
+		sceneCopies = view->objectList.CountItems();
+	}
 	view->LockGL();
 	const auto least = swapLog.begin() + std::min(first + 2, swapLog.size());
-	std::vector<bigtime_t> swaps(swapLog.begin() + first,
-	                             std::max(std::upper_bound(swapLog.begin(), swapLog.end(), end), least));
+	swaps->assign(swapLog.begin() + first,
+	              std::max(std::upper_bound(swapLog.begin(), swapLog.end(), end), least));
 	view->UnlockGL();
-	window->Unlock();
-	PrintSummary(swaps, processorTime() - startProcessor);
-	return SaveFrameTimes(swaps);
+	return true;
 }
 
 // *first becomes the warm-up's last swap, once it is over: the frames end
@@ -419,12 +467,17 @@ bool CommandLineRun::SkipWarmUp(size_t* first)
 {
 	if (options.warmUpTime == 0)
 		return true;
-	if (!AwaitSwaps(*first + 1, kFirstFrameTimeout) || !LockWindow())
+	if (!AwaitSwaps(*first + 1, kFirstFrameTimeout))
 		return false;
-	view->LockGL();
-	const bigtime_t end = swapLog[*first] + options.warmUpTime;
-	view->UnlockGL();
-	window->Unlock();
+	bigtime_t end = 0;
+	{
+		const WindowLock lock(window);
+		if (!lock.IsLocked())
+			return false;
+		view->LockGL();
+		end = swapLog[*first] + options.warmUpTime;
+		view->UnlockGL();
+	}
 	const size_t swaps = WaitUntil(end) ? SwapsUpTo(end) : size_t(-1);
 	if (swaps == size_t(-1)) {
 		Fail("the window closed before the benchmark was over");
@@ -437,12 +490,12 @@ bool CommandLineRun::SkipWarmUp(size_t* first)
 // The swaps that returned by the time; size_t(-1) once the window is gone.
 size_t CommandLineRun::SwapsUpTo(bigtime_t time)
 {
-	if (!LockWindow())
+	const WindowLock lock(window);
+	if (!lock.IsLocked())
 		return size_t(-1);
 	view->LockGL();
 	const size_t swaps = std::upper_bound(swapLog.begin(), swapLog.end(), time) - swapLog.begin();
 	view->UnlockGL();
-	window->Unlock();
 	return swaps;
 }
 
@@ -536,13 +589,16 @@ void CommandLineRun::FrameTimesFailed(const std::string& reason)
 
 bool CommandLineRun::SavePicture()
 {
-	if (!LockWindow()) {
-		Fail("the window closed before the picture was taken");
-		return false;
-	}
 	std::string reason;
-	const status_t saved = view->SaveFrame(options.screenshotPath.c_str(), &reason);
-	window->Unlock();
+	status_t saved = B_OK;
+	{
+		const WindowLock lock(window);
+		if (!lock.IsLocked()) {
+			Fail("the window closed before the picture was taken");
+			return false;
+		}
+		saved = view->SaveFrame(options.screenshotPath.c_str(), &reason);
+	}
 	if (saved != B_OK) {
 		FailToWrite(reason);
 		return false;

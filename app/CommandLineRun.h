@@ -14,6 +14,7 @@
 #include "StartOptions.h"
 
 #include <JsonObject.h>
+#include <Messenger.h>
 #include <OS.h>
 
 #include <atomic>
@@ -26,6 +27,8 @@ class QuentleWindow;
 class CommandLineRun
 {
 public:
+	// The window is alive as the run is made; from then on it is reached only
+	// through a messenger.
 	CommandLineRun(const StartOptions& options, QuentleWindow* window);
 	// Stops the thread, if any, and waits for it.
 	~CommandLineRun();
@@ -43,12 +46,12 @@ private:
 	CommandLineRun(const CommandLineRun&) = delete;
 	CommandLineRun& operator=(const CommandLineRun&) = delete;
 
-	bool LockWindow();
 	bool FindView();
 	bool PictureTargetWritable();
 	bool ModelReadable();
 	void AddCopies();
 	void SizeView();
+	void ShowFullScreen();
 	void AskSwapInterval();
 	bool ReadFacts();
 	bool EndsAfterFacts() const;
@@ -59,9 +62,11 @@ private:
 	static status_t ThreadEntry(void* run);
 	void Measure();
 	bool AwaitCopies(size_t* start);
+	bool CopiesIn(size_t* start);
 	bool AwaitSwaps(size_t count, bigtime_t timeout, bool mustCome = true);
 	bool WaitUntil(bigtime_t time);
 	bool RunBenchmark(size_t first);
+	bool RunEnd(size_t first, bigtime_t end, std::vector<bigtime_t>* swaps);
 	bool SkipWarmUp(size_t* first);
 	size_t SwapsUpTo(bigtime_t time);
 	void PrintSummary(const std::vector<bigtime_t>& swaps, bigtime_t processor) const;
@@ -74,7 +79,9 @@ private:
 	void Fail(const std::string& message);
 
 	const StartOptions options;
-	QuentleWindow* const window;
+	// The window, locked through it: it may close and be deleted at any
+	// moment, and the messenger then refuses the lock.
+	const BMessenger window;
 	ObjectView* view; // found by Start; used only with the window locked
 
 	// The renderer's facts, read by Start before the thread exists.

@@ -6,6 +6,8 @@
 #ifndef WHORLEX_FRAMESTATISTICS_H
 #define WHORLEX_FRAMESTATISTICS_H
 
+#include "Percentiles.h"
+
 #include <SupportDefs.h>
 
 #include <vector>
@@ -33,7 +35,7 @@ public:
 	double LowFramesPerSecond(double percent) const;
 
 private:
-	std::vector<bigtime_t> fIntervals; // sorted, shortest first
+	Percentiles fIntervals; // in microseconds
 	bigtime_t fSpan;
 };
 

@@ -2,14 +2,13 @@
 #ifndef WHORLEX_BENCH_MEASURE_H
 #define WHORLEX_BENCH_MEASURE_H
 
+#include "ProcessTime.h"
+
 #include <SupportDefs.h>
 
 #include <functional>
 #include <vector>
 
-// The processor time of the whole process so far, every thread (Mesa's
-// workers too), in microseconds.
-bigtime_t processTime();
 // Frames drawn over a time, and the processor time they took.
 struct Rate
 {
@@ -26,7 +25,7 @@ struct Rate
 Rate measureFrames(bigtime_t warmUp, bigtime_t span, const std::function<void()>& frame);
 
 // The middle value of the rounds' figures, which one disturbed round cannot
-// move; the upper middle one for an even count. The values must not be empty.
+// move (Percentiles' median).
 double median(std::vector<double> values);
 
 #endif

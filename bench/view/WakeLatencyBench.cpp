@@ -11,6 +11,7 @@
 
 #include "BenchApplication.h"
 #include "CountingView.h"
+#include "Percentiles.h"
 
 namespace {
 
@@ -24,10 +25,11 @@ struct Spread
 	bigtime_t worst;
 };
 
-Spread spreadOf(std::vector<bigtime_t> samples)
+Spread spreadOf(const std::vector<bigtime_t>& samples)
 {
-	std::sort(samples.begin(), samples.end());
-	return {samples[samples.size() / 2], samples[samples.size() * 9 / 10], samples.back()};
+	const Percentiles spread(std::vector<double>(samples.begin(), samples.end()));
+	return {bigtime_t(spread.Median()), bigtime_t(spread.Percentile(90)),
+	        bigtime_t(spread.Highest())};
 }
 
 bool blockedOn(sem_id sem)

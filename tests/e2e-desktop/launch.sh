@@ -22,6 +22,15 @@ brought_back()
 		[ "$(topmost_window)" = "$window" ]
 }
 
+# On a loaded machine the window manager can miss a minimize asked right
+# after the window came up: it is asked again until the window is iconic.
+minimized()
+{
+	[ "$(wm_state "$window")" = Iconic ] && return 0
+	xdotool windowminimize "$window"
+	return 1
+}
+
 find_gears() { gears=$(xdotool search --onlyvisible --name '^glxgears$' | head -n 1); [ -n "$gears" ]; }
 gears_on_top() { [ "$(active_window)" = "$gears" ] && [ "$(topmost_window)" = "$gears" ]; }
 
@@ -38,8 +47,7 @@ case $1 in
 minimized)
 	start_ready
 	first_pid=$app_pid
-	xdotool windowminimize --sync "$window"
-	until_true 5 test "$(wm_state "$window")" = Iconic || fail "the window did not minimize"
+	until_true 10 minimized || fail "the window did not minimize"
 	second_launch
 	until_true 5 brought_back || fail "the window stayed $(wm_state "$window"), active $(active_window)"
 	until_true 10 frame_drawn || fail "the restored window shows no shell"

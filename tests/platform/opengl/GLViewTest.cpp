@@ -5,7 +5,7 @@
 // uncovered, also after another thread drew into it unseen, with the
 // program's own GL state left exactly as it was.
 #include "DesktopTest.h"
-#include "ProbeView.h"
+#include "ProbeGLView.h"
 #include "ProbeWindow.h"
 
 #include <View.h>
@@ -31,12 +31,12 @@ struct GLFixture
 {
 	WindowLog log;
 	ProbeWindow* window;
-	ProbeView* view;
+	ProbeGLView* view;
 
 	GLFixture()
 	{
 		window = new ProbeWindow(BRect(5, 25, 300, 315), &log, "GL");
-		view = new ProbeView(window->Bounds());
+		view = new ProbeGLView(window->Bounds());
 		window->glView = view;
 		window->Lock();
 		window->AddChild(view);
@@ -234,12 +234,12 @@ TEST(GLViewTest, UncoveredViewWhileAnotherThreadHoldsTheGLLockLeavesTheReShowToI
 // Made before the window's fixture, so that it outlives the window.
 struct Drawer
 {
-	ProbeView* view = nullptr;
+	ProbeGLView* view = nullptr;
 	std::atomic<bool> stop{false};
 	std::atomic<int> swaps{0};
 	std::thread thread;
 
-	void Start(ProbeView* drawn, Rgb color)
+	void Start(ProbeGLView* drawn, Rgb color)
 	{
 		view = drawn;
 		view->onDetached = [this] {

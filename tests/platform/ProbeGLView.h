@@ -1,7 +1,7 @@
-// ProbeView: an OpenGL view for tests that records its hooks (on the window's
+// ProbeGLView: an OpenGL view for tests that records its hooks (on the window's
 // thread) and paints itself one colour on demand, from any thread.
-#ifndef WHORLEX_PROBEVIEW_H
-#define WHORLEX_PROBEVIEW_H
+#ifndef WHORLEX_PROBEGLVIEW_H
+#define WHORLEX_PROBEGLVIEW_H
 
 #include "Recorder.h"
 #include "ScreenShot.h"
@@ -31,10 +31,10 @@ struct Size
 	bool operator==(const Size& other) const = default;
 };
 
-class ProbeView : public BGLView
+class ProbeGLView : public BGLView
 {
 public:
-	explicit ProbeView(BRect frame, uint32 resizingMode = B_FOLLOW_ALL);
+	explicit ProbeGLView(BRect frame, uint32 resizingMode = B_FOLLOW_ALL);
 
 	void AttachedToWindow() override;
 	// Runs onDetached before the base class's hook, as a program stops its

@@ -1,15 +1,15 @@
-// ProbeView: see ProbeView.h.
-#include "ProbeView.h"
+// ProbeGLView: see ProbeGLView.h.
+#include "ProbeGLView.h"
 
 #include <Message.h>
 #include <Window.h>
 
-ProbeView::ProbeView(BRect frame, uint32 resizingMode)
+ProbeGLView::ProbeGLView(BRect frame, uint32 resizingMode)
     : BGLView(frame, "probe", resizingMode, 0, BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
 {
 }
 
-void ProbeView::AttachedToWindow()
+void ProbeGLView::AttachedToWindow()
 {
 	BGLView::AttachedToWindow();
 	LockGL();
@@ -20,14 +20,14 @@ void ProbeView::AttachedToWindow()
 	UnlockGL();
 }
 
-void ProbeView::DetachedFromWindow()
+void ProbeGLView::DetachedFromWindow()
 {
 	if (onDetached)
 		onDetached();
 	BGLView::DetachedFromWindow();
 }
 
-void ProbeView::RecordMouse(uint32 what, BPoint where, uint32 transit)
+void ProbeGLView::RecordMouse(uint32 what, BPoint where, uint32 transit)
 {
 	BMessage* current = Window()->CurrentMessage();
 	bool matches =
@@ -37,51 +37,51 @@ void ProbeView::RecordMouse(uint32 what, BPoint where, uint32 transit)
 	                    Window()->IsLocked()});
 }
 
-void ProbeView::MouseDown(BPoint where)
+void ProbeGLView::MouseDown(BPoint where)
 {
 	RecordMouse(B_MOUSE_DOWN, where, 0);
 	if (grabPointer)
 		SetMouseEventMask(B_POINTER_EVENTS, B_LOCK_WINDOW_FOCUS | B_NO_POINTER_HISTORY);
 }
 
-void ProbeView::MouseMoved(BPoint where, uint32 transit, const BMessage*)
+void ProbeGLView::MouseMoved(BPoint where, uint32 transit, const BMessage*)
 {
 	RecordMouse(B_MOUSE_MOVED, where, transit);
 }
 
-void ProbeView::MouseUp(BPoint where)
+void ProbeGLView::MouseUp(BPoint where)
 {
 	RecordMouse(B_MOUSE_UP, where, 0);
 }
 
-void ProbeView::FrameResized(float width, float height)
+void ProbeGLView::FrameResized(float width, float height)
 {
 	BGLView::FrameResized(width, height);
 	resizes.Add(Size{width, height});
 }
 
-void ProbeView::Draw(BRect updateRect)
+void ProbeGLView::Draw(BRect updateRect)
 {
 	draws++;
 	BGLView::Draw(updateRect);
 }
 
-void ProbeView::Paint(Rgb color)
+void ProbeGLView::Paint(Rgb color)
 {
 	PaintHalves(color, color);
 }
 
-void ProbeView::PaintHalves(Rgb left, Rgb right)
+void ProbeGLView::PaintHalves(Rgb left, Rgb right)
 {
 	PaintWith([&] { DrawHalves(left, right); });
 }
 
-void ProbeView::PaintColumns(Rgb even, Rgb odd)
+void ProbeGLView::PaintColumns(Rgb even, Rgb odd)
 {
 	PaintWith([&] { DrawColumns(even, odd); });
 }
 
-void ProbeView::PaintWith(const std::function<void()>& draw)
+void ProbeGLView::PaintWith(const std::function<void()>& draw)
 {
 	Window()->Lock();
 	LockGL();
@@ -91,7 +91,7 @@ void ProbeView::PaintWith(const std::function<void()>& draw)
 	Window()->Unlock();
 }
 
-Rgb ProbeView::PickColumns(Rgb even, Rgb odd, BPoint where)
+Rgb ProbeGLView::PickColumns(Rgb even, Rgb odd, BPoint where)
 {
 	Window()->Lock();
 	LockGL();
@@ -109,7 +109,7 @@ Rgb ProbeView::PickColumns(Rgb even, Rgb odd, BPoint where)
 // With the window's lock and the GL lock held: a viewport over the whole
 // surface, black, and the identity on both matrices, to be popped by
 // EndPixels.
-void ProbeView::BeginPixels()
+void ProbeGLView::BeginPixels()
 {
 	const BRect pixels = DeviceBounds();
 	glViewport(0, 0, int(pixels.Width()) + 1, int(pixels.Height()) + 1);
@@ -123,7 +123,7 @@ void ProbeView::BeginPixels()
 	glLoadIdentity();
 }
 
-void ProbeView::EndPixels()
+void ProbeGLView::EndPixels()
 {
 	glPopMatrix();
 	glMatrixMode(GL_PROJECTION);
@@ -132,7 +132,7 @@ void ProbeView::EndPixels()
 }
 
 // Column by column of device pixels, from the left.
-void ProbeView::DrawColumns(Rgb even, Rgb odd)
+void ProbeGLView::DrawColumns(Rgb even, Rgb odd)
 {
 	BeginPixels();
 	const float columns = DeviceBounds().Width() + 1;
@@ -145,7 +145,7 @@ void ProbeView::DrawColumns(Rgb even, Rgb odd)
 }
 
 // With the window's lock and the GL lock held.
-void ProbeView::DrawHalves(Rgb left, Rgb right)
+void ProbeGLView::DrawHalves(Rgb left, Rgb right)
 {
 	BeginPixels();
 	glColor3ub(left.red, left.green, left.blue);

@@ -5,7 +5,7 @@
 // break none.
 #include "BreachLog.h"
 #include "DesktopTest.h"
-#include "ProbeView.h"
+#include "ProbeGLView.h"
 #include "ProbeWindow.h"
 
 #include "GuiThread.h"
@@ -31,13 +31,13 @@ struct TwoWindows
 {
 	WindowLog log;
 	ProbeWindow* windows[2];
-	ProbeView* views[2];
+	ProbeGLView* views[2];
 
 	TwoWindows()
 	{
 		for (int i = 0; i < 2; i++) {
 			windows[i] = new ProbeWindow(BRect(5, 25, 200, 200), &log, "Rules");
-			views[i] = new ProbeView(windows[i]->Bounds());
+			views[i] = new ProbeGLView(windows[i]->Bounds());
 			windows[i]->Lock();
 			windows[i]->AddChild(views[i]);
 			windows[i]->Unlock();

@@ -3,7 +3,7 @@
 // size limits in the kit's units, DirectConnected's states, the pulse, and a
 // window that refuses its lock to every other thread once it is going.
 #include "DesktopTest.h"
-#include "ProbeView.h"
+#include "ProbeGLView.h"
 #include "ProbeWindow.h"
 #include "Recorder.h"
 #include "ThreadSleeps.h"
@@ -49,13 +49,13 @@ struct LayoutFixture
 	WindowLog log;
 	ProbeWindow* window;
 	BView* bar;
-	ProbeView* view;
+	ProbeGLView* view;
 
 	explicit LayoutFixture(const char* title)
 	{
 		window = new ProbeWindow(BRect(5, 25, 300, 315), &log, title);
 		bar = new BView(BRect(0, 0, 295, 19), "bar", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, 0);
-		view = new ProbeView(BRect(0, 20, 295, 290), B_FOLLOW_ALL);
+		view = new ProbeGLView(BRect(0, 20, 295, 290), B_FOLLOW_ALL);
 		window->glView = view;
 		window->Lock();
 		window->AddChild(bar);

@@ -4,7 +4,7 @@
 // application running, whatever the others answer after it; a window that
 // asks the application itself is not asked.
 #include "DesktopTest.h"
-#include "ProbeView.h"
+#include "ProbeGLView.h"
 #include "ProbeWindow.h"
 #include "RecordingApp.h"
 
@@ -36,7 +36,7 @@ public:
 	    : ProbeWindow(BRect(5, 25, 300, 315), log, "Busy"), fPopupAnswers(popupAnswers),
 	      fGLLocks(glLocks)
 	{
-		view = new ProbeView(Bounds());
+		view = new ProbeGLView(Bounds());
 		Lock();
 		AddChild(view);
 		Unlock();
@@ -59,7 +59,7 @@ public:
 		}
 	}
 
-	ProbeView* view;
+	ProbeGLView* view;
 
 private:
 	std::atomic<int>* fPopupAnswers;

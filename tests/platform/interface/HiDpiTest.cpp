@@ -4,7 +4,7 @@
 // reaches the view at the logical point under it, and a pick of the device
 // pixel at that point reads what the screen shows there.
 #include "DesktopTest.h"
-#include "ProbeView.h"
+#include "ProbeGLView.h"
 #include "ProbeWindow.h"
 
 #include <AppDefs.h>
@@ -43,7 +43,7 @@ TEST_P(HiDpiTest, TheViewFillsItsWindowAndPicksWhereClicked)
 	WindowLog log;
 	RunWithApplication([&] {
 		ProbeWindow* window = new ProbeWindow(kFrame, &log, "Scaled");
-		ProbeView* view = new ProbeView(window->Bounds());
+		ProbeGLView* view = new ProbeGLView(window->Bounds());
 		window->glView = view;
 		window->Lock();
 		window->AddChild(view);

@@ -3,7 +3,7 @@
 // a view that asks for pointer events keeps getting them outside itself until
 // the release; modifiers() follows the shift key.
 #include "DesktopTest.h"
-#include "ProbeView.h"
+#include "ProbeGLView.h"
 #include "ProbeWindow.h"
 
 #include <AppDefs.h>
@@ -21,12 +21,12 @@ struct MouseFixture
 {
 	WindowLog log;
 	ProbeWindow* window;
-	ProbeView* view;
+	ProbeGLView* view;
 
 	MouseFixture()
 	{
 		window = new ProbeWindow(BRect(5, 25, 300, 315), &log, "Mouse");
-		view = new ProbeView(window->Bounds());
+		view = new ProbeGLView(window->Bounds());
 		window->Lock();
 		window->AddChild(view);
 		window->Unlock();
