@@ -76,8 +76,9 @@ void QuentleWindow::AddOptionsMenu(BMenuBar* menuBar)
 	menuBar->AddItem(optionsMenu);
 
 	// Each mark starts as the flag it shows.
-	for (const OptionCommand& option : optionCommands)
-		AddViewItem(optionsMenu, option.label, BMessage(option.command), objectView->*option.flag);
+	for (const OptionCommand& option : ObjectView::Options())
+		AddViewItem(optionsMenu, option.label, BMessage(option.command),
+		            objectView->*option.requested);
 }
 
 void QuentleWindow::AddLightsMenu(BMenuBar* menuBar)

@@ -55,7 +55,9 @@ void alertUnreadableModel(const GLObject* first)
 	    ->Go(nullptr);
 }
 
-void applyShading(bool smooth)
+// The options' apply functions; only fog starts differently in a frame's
+// own state than in the pass that notices its change.
+void applyShading(bool smooth, bool)
 {
 	glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
 }
@@ -68,22 +70,22 @@ void applySwitch(GLenum capability, bool on)
 		glDisable(capability);
 }
 
-void applyDepthTest(bool on)
+void applyDepthTest(bool on, bool)
 {
 	applySwitch(GL_DEPTH_TEST, on);
 }
 
-void applyCulling(bool on)
+void applyCulling(bool on, bool)
 {
 	applySwitch(GL_CULL_FACE, on);
 }
 
-void applyLighting(bool on)
+void applyLighting(bool on, bool)
 {
 	applySwitch(GL_LIGHTING, on);
 }
 
-void applyPolygonMode(bool filled)
+void applyPolygonMode(bool filled, bool)
 {
 	glPolygonMode(GL_FRONT_AND_BACK, filled ? GL_FILL : GL_LINE);
 }
@@ -103,11 +105,15 @@ void applyClearColour()
 	glClearColor(bgColor[0], bgColor[1], bgColor[2], 1.0);
 }
 
+constexpr float fogStartOnChange = 1.0;
+constexpr float fogStartInFrame = 10.0;
+
 // Fog starts nearer in the pass that notices the change than in the frames'
 // own state; both end at the depth of the scene.
-void applyFog(bool on, float start)
+void applyFog(bool on, bool inFrame)
 {
 	if (on) {
+		const float start = inFrame ? fogStartInFrame : fogStartOnChange;
 		GLfloat colour[4];
 		colourOf(foggy, colour);
 		glFogf(GL_FOG_START, start);
@@ -122,25 +128,6 @@ void applyFog(bool on, float start)
 	}
 	applyClearColour();
 }
-
-constexpr float fogStartOnChange = 1.0;
-constexpr float fogStartInFrame = 10.0;
-
-// The option pairs that SpinIt and EnforceState apply alike, in their order.
-struct OptionPair
-{
-	Relaxed<bool> ObjectView::*requested;
-	Relaxed<bool> ObjectView::*applied;
-	void (*apply)(bool on);
-};
-
-const OptionPair optionPairs[] = {
-    {&ObjectView::gouraud, &ObjectView::gouraudApplied, applyShading},
-    {&ObjectView::zBuffer, &ObjectView::zBufferApplied, applyDepthTest},
-    {&ObjectView::culling, &ObjectView::cullingApplied, applyCulling},
-    {&ObjectView::lighting, &ObjectView::lightingApplied, applyLighting},
-    {&ObjectView::filled, &ObjectView::filledApplied, applyPolygonMode},
-};
 
 // Builds on the current (projection) matrix. The orthographic box spans at
 // least -1 to 1 both ways and widens the longer side of the view.
@@ -221,15 +208,19 @@ status_t kessikThread(void* data)
 
 ObjectView::ObjectView(BRect frame, const char* name, uint32 resizingMode, uint32 options)
     : BGLView(frame, name, resizingMode, 0, options), redrawSem(-1), shutdownSem(-1),
-      renderThread(-1), objectList(20), lastFrameTime(0), fpsSampleCount(0), fpsOldestSample(0),
-      showFps(true), gouraudApplied(true), gouraud(true), zBufferApplied(true), zBuffer(true),
-      cullingApplied(true), culling(true), lightingApplied(true), lighting(true),
-      filledApplied(true), filled(true), perspectiveApplied(false), perspective(false),
-      fogApplied(false), fog(false), stopping(false), redrawPending(false), viewRatioApplied(1.0),
-      viewRatio(1.0), fpsSamples(), objectDistance(depthOfView * 0.125),
-      objectDistanceApplied(depthOfView * 0.125), dragLastX(0), dragLastY(0), dragDeltaX(0),
-      dragDeltaY(0), dragging(false), dragObject(nullptr), dragButtons(0)
+      renderThread(-1), objectList(20), stopping(false), redrawPending(false),
+      viewRatioApplied(1.0), viewRatio(1.0), dragLastX(0), dragLastY(0), dragDeltaX(0),
+      dragDeltaY(0), dragging(false), dragObject(nullptr), dragButtons(0), fpsSampleCount(0),
+      fpsOldestSample(0), fpsSamples(), lastFrameTime(0), objectDistance(depthOfView * 0.125),
+      objectDistanceApplied(depthOfView * 0.125)
 {
+	// Each applied twin starts as its flag: the render thread's first pass
+	// changes nothing, and AttachedToWindow gives OpenGL the same state.
+	for (const OptionCommand& option : Options()) {
+		this->*option.requested = option.initially;
+		if (option.applied != nullptr)
+			this->*option.applied = option.initially;
+	}
 	shutdownSem = create_sem(1, "quitting sem");
 	redrawSem = create_sem(0, "draw event");
 
@@ -350,22 +341,16 @@ bool ObjectView::SpinIt()
 	THREAD_RULE(renderThread < 0 || find_thread(nullptr) == renderThread,
 	            "a render pass runs on the view's render thread");
 	bool changed = false;
-	for (const OptionPair& pair : optionPairs) {
-		const bool requested = this->*pair.requested;
-		if (requested == this->*pair.applied)
+	for (const OptionCommand& option : Options()) {
+		if (option.apply == nullptr)
+			continue;
+		const bool requested = this->*option.requested;
+		if (requested == this->*option.applied)
 			continue;
 		LockGL();
-		pair.apply(requested);
+		option.apply(requested, false);
 		UnlockGL();
-		this->*pair.applied = requested;
-		changed = true;
-	}
-	const bool fogRequested = fog;
-	if (fogRequested != fogApplied) {
-		LockGL();
-		applyFog(fogRequested, fogStartOnChange);
-		UnlockGL();
-		fogApplied = fogRequested;
+		this->*option.applied = requested;
 		changed = true;
 	}
 
@@ -428,12 +413,36 @@ void ObjectView::FrameResized(float newWidth, float newHeight)
 	setEvent(redrawSem);
 }
 
+std::span<const OptionCommand> ObjectView::Options()
+{
+	// Perspective is applied by RepositionView, as one input of the
+	// projection; the counter is drawn or not by DrawFrame.
+	static constexpr OptionCommand options[] = {
+	    {"Perspective", kTogglePerspective, false, &ObjectView::perspective,
+	     &ObjectView::perspectiveApplied, nullptr},
+	    {"FPS Display", kToggleFps, true, &ObjectView::showFps, nullptr, nullptr},
+	    {"Filled polygons", kToggleFilled, true, &ObjectView::filled, &ObjectView::filledApplied,
+	     applyPolygonMode},
+	    {"Lighting", kToggleLighting, true, &ObjectView::lighting, &ObjectView::lightingApplied,
+	     applyLighting},
+	    {"Backface culling", kToggleCulling, true, &ObjectView::culling,
+	     &ObjectView::cullingApplied, applyCulling},
+	    {"Z-buffered", kToggleZBuffer, true, &ObjectView::zBuffer, &ObjectView::zBufferApplied,
+	     applyDepthTest},
+	    {"Gouraud shading", kToggleGouraud, true, &ObjectView::gouraud, &ObjectView::gouraudApplied,
+	     applyShading},
+	    {"Fog", kToggleFog, false, &ObjectView::fog, &ObjectView::fogApplied, applyFog},
+	};
+	return options;
+}
+
 void ObjectView::EnforceState()
 {
 	THREAD_RULE(ThreadRules::HoldsGL(), "EnforceState's caller holds the GL lock");
-	for (const OptionPair& pair : optionPairs)
-		pair.apply(this->*pair.requested);
-	applyFog(fog, fogStartInFrame);
+	for (const OptionCommand& option : Options()) {
+		if (option.apply != nullptr)
+			option.apply(this->*option.requested, true);
+	}
 }
 
 void ObjectView::DrawFrame(bool noPause)
@@ -563,7 +572,7 @@ void ObjectView::MessageReceived(BMessage* message)
 		setLight(message);
 		break;
 	default:
-		for (const OptionCommand& option : optionCommands) {
+		for (const OptionCommand& option : Options()) {
 			if (option.command == message->what)
 				toggleOption(option, message);
 		}
@@ -598,9 +607,9 @@ void ObjectView::addModels(int32 count)
 // item, wakes the render thread too.
 void ObjectView::toggleOption(const OptionCommand& option, BMessage* message)
 {
-	if (option.asksForFrame)
+	if (option.applied == nullptr)
 		redrawPending = true;
-	Relaxed<bool>& flag = this->*option.flag;
+	Relaxed<bool>& flag = this->*option.requested;
 	const bool on = !flag;
 	flag = on;
 	if (BMenuItem* item = sourceOf(message))

@@ -12,6 +12,7 @@
 #include <OS.h>
 
 #include <atomic>
+#include <span>
 
 #include "Event.h"
 #include "GeometryCache.h"
@@ -82,6 +83,11 @@ public:
 	// Applies every requested option to OpenGL. The caller holds the GL lock.
 	void EnforceState();
 
+	// The rendering options, one row each, in the order of the Options menu:
+	// the window builds the menu from them, MessageReceived toggles them, the
+	// render pass and EnforceState apply them.
+	static std::span<const OptionCommand> Options();
+
 	// The pick code of the point (view coordinates): the list position of the
 	// object drawn there, or, for the background, a code that
 	// objectList.ItemAt turns into null: 31 while the list holds at most 31
@@ -111,14 +117,10 @@ public:
 	// Each model's geometry in the view's one context, shared by its copies.
 	GeometryCache geometry;
 
-	// The frame-rate ring: render thread only.
-	bigtime_t lastFrameTime;
-	int32 fpsSampleCount;
-	int32 fpsOldestSample;
-
-	// The options. The window thread writes the requested flags and showFps;
-	// the render thread alone writes the applied twins, after it has told
-	// OpenGL. Shared without a lock, each value read and written whole.
+	// The options, each a row of Options(). The window thread writes the
+	// requested flags and showFps; the render thread alone writes the applied
+	// twins, after it has told OpenGL. Shared without a lock, each value read
+	// and written whole.
 	Relaxed<bool> showFps;
 	Relaxed<bool> gouraudApplied;
 	Relaxed<bool> gouraud;
@@ -145,10 +147,6 @@ public:
 	Relaxed<float> viewRatioApplied;
 	Relaxed<float> viewRatio;
 
-	float fpsSamples[10];
-	float objectDistance;
-	Relaxed<float> objectDistanceApplied;
-
 	// The mouse drag: window thread only. dragObject is never deleted while
 	// the view lives, since no object leaves the list.
 	float dragLastX;
@@ -163,9 +161,21 @@ protected:
 	// The clock of the frame-rate ring, in microseconds of system_time.
 	virtual bigtime_t FrameTime();
 
+	// The frame-rate ring: render thread only.
+	int32 fpsSampleCount;
+	int32 fpsOldestSample;
+	float fpsSamples[10];
+
 private:
 	ObjectView(const ObjectView&) = delete;
 	ObjectView& operator=(const ObjectView&) = delete;
+
+	// Start of the current frame-rate interval: render thread only.
+	bigtime_t lastFrameTime;
+	// The projection's distance input, which nothing changes after
+	// construction, and its value at the last projection.
+	float objectDistance;
+	Relaxed<float> objectDistanceApplied;
 
 	void stopRenderThread();
 	void addModels(int32 count);
@@ -181,30 +191,23 @@ private:
 	void endDrag();
 };
 
-// One item of the Options menu: its label, the command it sends, and the
-// requested flag that the command toggles and the item's mark shows. The
-// window builds the menu from this table and the view handles the commands
-// by it.
+// One rendering option: its item of the Options menu (label and command),
+// the value it starts with, the requested flag that the command toggles and
+// the item's mark shows, the applied twin that the render pass compares it
+// with, and how the pass gives it to OpenGL.
 struct OptionCommand
 {
 	const char* label;
 	uint32 command;
-	Relaxed<bool> ObjectView::*flag;
-	// The flag has no applied twin for the render pass to compare, so its
-	// toggle asks for a frame of its own.
-	bool asksForFrame;
-};
-
-// In menu order.
-inline constexpr OptionCommand optionCommands[] = {
-    {"Perspective", ObjectView::kTogglePerspective, &ObjectView::perspective, false},
-    {"FPS Display", ObjectView::kToggleFps, &ObjectView::showFps, true},
-    {"Filled polygons", ObjectView::kToggleFilled, &ObjectView::filled, false},
-    {"Lighting", ObjectView::kToggleLighting, &ObjectView::lighting, false},
-    {"Backface culling", ObjectView::kToggleCulling, &ObjectView::culling, false},
-    {"Z-buffered", ObjectView::kToggleZBuffer, &ObjectView::zBuffer, false},
-    {"Gouraud shading", ObjectView::kToggleGouraud, &ObjectView::gouraud, false},
-    {"Fog", ObjectView::kToggleFog, &ObjectView::fog, false},
+	bool initially;
+	Relaxed<bool> ObjectView::*requested;
+	// Null for a flag that only the frame reads: its toggle asks for a frame
+	// of its own.
+	Relaxed<bool> ObjectView::*applied;
+	// Gives the flag to OpenGL, holding the GL lock: in the pass that notices
+	// a change (inFrame false) and again in every frame's own state. Null
+	// for a flag that RepositionView or DrawFrame reads itself.
+	void (*apply)(bool on, bool inFrame);
 };
 
 // The Lights menu: each light's submenu offers "Off", then these colours in

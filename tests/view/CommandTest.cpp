@@ -130,15 +130,15 @@ TEST_P(ToggleTest, InvertsFlagAndMarkTogetherAndDrawsOnce)
 	BMenuItem* item = new BMenuItem(c.label, new BMessage(c.command));
 	menu.AddItem(item);
 	item->SetTarget(test.view);
-	const bool before = test.view->*c.flag;
+	const bool before = test.view->*c.requested;
 	item->SetMarked(before);
 
 	EXPECT_EQ(invoke(item), 1);
-	EXPECT_EQ(test.view->*c.flag, !before);
+	EXPECT_EQ(test.view->*c.requested, !before);
 	EXPECT_EQ(item->IsMarked(), !before);
 
 	EXPECT_EQ(invoke(item), 1);
-	EXPECT_EQ(test.view->*c.flag, before);
+	EXPECT_EQ(test.view->*c.requested, before);
 	EXPECT_EQ(item->IsMarked(), before);
 }
 
@@ -148,9 +148,9 @@ TEST_P(ToggleTest, InvertsFlagAndMarkTogetherAndDrawsOnce)
 TEST_P(ToggleTest, TheMarkFollowsTheFlagAndEveryToggleDraws)
 {
 	const OptionCommand& c = GetParam();
-	const bool before = test.view->*c.flag;
+	const bool before = test.view->*c.requested;
 	EXPECT_EQ(deliver(BMessage(c.command)), 1);
-	EXPECT_EQ(test.view->*c.flag, !before);
+	EXPECT_EQ(test.view->*c.requested, !before);
 
 	BMenu menu("Options", B_ITEMS_IN_COLUMN);
 	BMenuItem* item = new BMenuItem(c.label, new BMessage(c.command));
@@ -158,21 +158,19 @@ TEST_P(ToggleTest, TheMarkFollowsTheFlagAndEveryToggleDraws)
 	item->SetTarget(test.view);
 	item->SetMarked(before);
 	EXPECT_EQ(invoke(item), 1);
-	EXPECT_EQ(test.view->*c.flag, before);
+	EXPECT_EQ(test.view->*c.requested, before);
 	EXPECT_EQ(item->IsMarked(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Command, ToggleTest,
-    ::testing::ValuesIn(optionCommands),
-    [](const ::testing::TestParamInfo<OptionCommand>& info) {
-	    std::string name;
-	    for (const char* c = info.param.label; *c != '\0'; c++) {
-		    if (std::isalnum(static_cast<unsigned char>(*c)))
-			    name += *c;
-	    }
-	    return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Command, ToggleTest, ::testing::ValuesIn(ObjectView::Options()),
+                         [](const ::testing::TestParamInfo<OptionCommand>& info) {
+	                         std::string name;
+	                         for (const char* c = info.param.label; *c != '\0'; c++) {
+		                         if (std::isalnum(static_cast<unsigned char>(*c)))
+			                         name += *c;
+	                         }
+	                         return name;
+                         });
 
 TEST_F(CommandTest, FrameRateDisplayTurnedOffDrawsOneFrameWithoutTheCounter)
 {
@@ -324,8 +322,8 @@ TEST_F(CommandTest, AddWithACountAppendsThatManyCopiesAtOnce)
 		int32 added;
 	};
 	const CountCase cases[] = {
-	    {"no count", false, 0, 1}, {"zero", true, 0, 1},     {"below zero", true, -5, 1},
-	    {"one", true, 1, 1},       {"three", true, 3, 3},    {"all the rest", true, 9995, 9995},
+	    {"no count", false, 0, 1}, {"zero", true, 0, 1},  {"below zero", true, -5, 1},
+	    {"one", true, 1, 1},       {"three", true, 3, 3}, {"all the rest", true, 9995, 9995},
 	};
 	GLObject* first = objectAt(*test.view, 0);
 	int32 expected = 1;

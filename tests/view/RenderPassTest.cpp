@@ -17,12 +17,13 @@
 
 namespace {
 
-// The requested flag, its applied twin, and whether OpenGL shows the flag's
-// state (read with the GL lock held).
+// The requested flag, the value it starts with, its applied twin, and
+// whether OpenGL shows the flag's state (read with the GL lock held).
 struct OptionCase
 {
 	const char* name;
 	uint32 code;
+	bool initially;
 	Relaxed<bool> ObjectView::*requested;
 	Relaxed<bool> ObjectView::*applied;
 	std::function<bool()> glShows;
@@ -71,22 +72,34 @@ TEST_P(OptionTest, IsAppliedByTheNextPassWhichDraws)
 	test.view->UnlockGL();
 }
 
+// A new view's twin already says what the flag asks, so its first pass
+// finds nothing to apply.
+TEST_P(OptionTest, StartsWithItsTwinAsItsFlag)
+{
+	const OptionCase& c = GetParam();
+	ProbeView* view = new ProbeView(BRect(0, 0, 99, 99));
+	EXPECT_EQ(view->*c.requested, c.initially);
+	EXPECT_EQ(view->*c.applied, c.initially);
+	delete view;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RenderPass, OptionTest,
-    ::testing::Values(OptionCase{"Gouraud", ObjectView::kToggleGouraud, &ObjectView::gouraud,
+    ::testing::Values(OptionCase{"Gouraud", ObjectView::kToggleGouraud, true, &ObjectView::gouraud,
                                  &ObjectView::gouraudApplied, shadesSmoothly},
-                      OptionCase{"ZBuffer", ObjectView::kToggleZBuffer, &ObjectView::zBuffer,
+                      OptionCase{"ZBuffer", ObjectView::kToggleZBuffer, true, &ObjectView::zBuffer,
                                  &ObjectView::zBufferApplied,
                                  [] { return enabled(GL_DEPTH_TEST); }},
-                      OptionCase{"Culling", ObjectView::kToggleCulling, &ObjectView::culling,
+                      OptionCase{"Culling", ObjectView::kToggleCulling, true, &ObjectView::culling,
                                  &ObjectView::cullingApplied, [] { return enabled(GL_CULL_FACE); }},
-                      OptionCase{"Lighting", ObjectView::kToggleLighting, &ObjectView::lighting,
-                                 &ObjectView::lightingApplied, [] { return enabled(GL_LIGHTING); }},
-                      OptionCase{"Filled", ObjectView::kToggleFilled, &ObjectView::filled,
+                      OptionCase{"Lighting", ObjectView::kToggleLighting, true,
+                                 &ObjectView::lighting, &ObjectView::lightingApplied,
+                                 [] { return enabled(GL_LIGHTING); }},
+                      OptionCase{"Filled", ObjectView::kToggleFilled, true, &ObjectView::filled,
                                  &ObjectView::filledApplied, fillsPolygons},
-                      OptionCase{"Fog", ObjectView::kToggleFog, &ObjectView::fog,
+                      OptionCase{"Fog", ObjectView::kToggleFog, false, &ObjectView::fog,
                                  &ObjectView::fogApplied, [] { return enabled(GL_FOG); }},
-                      OptionCase{"Perspective", ObjectView::kTogglePerspective,
+                      OptionCase{"Perspective", ObjectView::kTogglePerspective, false,
                                  &ObjectView::perspective, &ObjectView::perspectiveApplied,
                                  [] {
 	                                 GLfloat matrix[16];
