@@ -55,19 +55,18 @@ size)
 	done
 	;;
 sharp)
-	# Two pictures each way, since the shell's turn differs a little from run to run.
+	# Both pictures are of the view's 200th frame, which the kit holds for
+	# the picture (the program turns the shell a step a frame): the shell is
+	# turned the same way in both, whatever the machine's speed.
+	export WHORLEX_KIT_HOLD_FRAMES=200
 	device_size="$(device 296)x$(device 272)"
-	scaled=0 native=0
-	for run in 1 2; do
-		picture "$work/scaled.png" "$scale"
-		picture "$work/native.png" 1 --size "$device_size"
-		[ "$(identify -format '%wx%h' "$work/scaled.png")" = "$device_size" ] ||
-			fail "the scaled picture is $(identify -format '%wx%h' "$work/scaled.png"), not $device_size"
-		scaled=$(awk -v a="$scaled" -v b="$(loss "$work/scaled.png")" 'BEGIN { print a + b }')
-		native=$(awk -v a="$native" -v b="$(loss "$work/native.png")" 'BEGIN { print a + b }')
-	done
+	picture "$work/scaled.png" "$scale"
+	picture "$work/native.png" 1 --size "$device_size"
+	[ "$(identify -format '%wx%h' "$work/scaled.png")" = "$device_size" ] ||
+		fail "the scaled picture is $(identify -format '%wx%h' "$work/scaled.png"), not $device_size"
+	scaled=$(loss "$work/scaled.png") native=$(loss "$work/native.png")
 	awk -v s="$scaled" -v n="$native" 'BEGIN { exit !(n > 0 && s / n > 0.9 && s / n < 1.1) }' ||
-		fail "halving and doubling loses $scaled at scale $scale, $native unscaled (two pictures each)"
+		fail "halving and doubling loses $scaled at scale $scale, $native unscaled"
 	# The counter keeps its size on screen: its strokes are as many device
 	# pixels wide as the scale (where that is whole), against one unscaled.
 	if [ "$(device 1)" = "$scale" ]; then
