@@ -584,8 +584,8 @@ void ObjectView::MessageReceived(BMessage* message)
 // under one hold of it: the window thread waits for the frame in progress
 // at most, and that frame never sees half of them. Copies of an unchanged
 // model share it, so only the first of them may read the file. A count
-// below one (or none) adds one copy, a count above the most the command line
-// asks for adds that many.
+// below one (or none) adds one copy; a count above kMostCopiesAtOnce adds
+// that most.
 void ObjectView::addModels(int32 count)
 {
 	count = std::clamp<int32>(count, 1, kMostCopiesAtOnce);
