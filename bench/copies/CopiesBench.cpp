@@ -10,13 +10,17 @@
 // the processor's share, which a fast graphics card would leave. Resident
 // size under the noop driver means nothing (it keeps every frame's buffers),
 // so it is shown for the real renderer only. It must never signal a process
-// it did not start.
+// it did not start. With --raw-flush-every N the raw loops call glFlush
+// after every N copies: on llvmpipe that bounds the memory it bins a frame's
+// triangles in, which is most of what many copies add to the resident size.
 //
 // Usage: copies-bench [--program PATH] [--counts 1,100,1000,10000]
 //                     [--seconds S] [--give-up S] [--renderer llvmpipe|noop]
 //                     [--warm-up-option no]   (for a program older than --warm-up)
+//                     [--raw-flush-every N]
 // (the program defaults to whorlex beside the bench; the raw loops are this
-// program again, started as "copies-bench --raw vertex|list COPIES SECONDS")
+// program again, started as "copies-bench --raw vertex|list COPIES SECONDS
+// FLUSH-EVERY")
 #include "BareScene.h"
 #include "RawGlxLoop.h"
 
@@ -63,6 +67,7 @@ struct Settings
 	bool warmUpOption = true;
 	double seconds = 3;
 	double giveUp = 120;
+	int rawFlushEvery = 0;
 };
 
 // --- the raw loops, run in a process of their own ---------------------------
@@ -111,7 +116,7 @@ void measure(bigtime_t span, const std::function<void()>& frame, long* frames, b
 }
 
 // Prints "FRAMES MICROSECONDS"; status 1 without GLX.
-int rawLoop(const std::string& kind, int copies, double seconds)
+int rawLoop(const std::string& kind, int copies, double seconds, int flushEvery)
 {
 	const std::string path = modelPath();
 	long frames = 0;
@@ -124,7 +129,7 @@ int rawLoop(const std::string& kind, int copies, double seconds)
 			measure(
 			    span,
 			    [&] {
-				    scene.DrawFrame();
+				    scene.DrawFrame(flushEvery);
 				    glXSwapBuffers(display, window);
 			    },
 			    &frames, &time);
@@ -144,9 +149,12 @@ int rawLoop(const std::string& kind, int copies, double seconds)
 		    span,
 		    [&] {
 			    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+			    int drawn = 0;
 			    for (auto& copy : scene) {
 				    copy->SpinIt();
 				    copy->Draw(false, nullptr);
+				    if (flushEvery > 0 && ++drawn % flushEvery == 0)
+					    glFlush();
 			    }
 			    glXSwapBuffers(display, window);
 		    },
@@ -275,9 +283,10 @@ std::string selfPath()
 double runRawLoop(const Settings& settings, const char* kind, int copies, bool noop,
                   long* peakResidentKb = nullptr)
 {
-	const ChildRun run = runChild(
-	    {selfPath(), "--raw", kind, std::to_string(copies), std::to_string(settings.seconds)}, noop,
-	    settings.giveUp);
+	const ChildRun run =
+	    runChild({selfPath(), "--raw", kind, std::to_string(copies),
+	              std::to_string(settings.seconds), std::to_string(settings.rawFlushEvery)},
+	             noop, settings.giveUp);
 	long frames = 0;
 	long long time = 0;
 	if (!run.ended || std::sscanf(run.output.c_str(), "%ld %lld", &frames, &time) != 2 || time <= 0)
@@ -341,8 +350,8 @@ std::string besideMe(const char* name)
 
 int main(int argc, char** argv)
 {
-	if (argc == 5 && std::strcmp(argv[1], "--raw") == 0)
-		return rawLoop(argv[2], std::atoi(argv[3]), std::atof(argv[4]));
+	if (argc == 6 && std::strcmp(argv[1], "--raw") == 0)
+		return rawLoop(argv[2], std::atoi(argv[3]), std::atof(argv[4]), std::atoi(argv[5]));
 	Settings settings;
 	settings.program = besideMe("whorlex");
 	for (int i = 1; i + 1 < argc; i += 2) {
@@ -357,17 +366,20 @@ int main(int argc, char** argv)
 			settings.giveUp = std::atof(argv[i + 1]);
 		else if (option == "--warm-up-option")
 			settings.warmUpOption = std::strcmp(argv[i + 1], "no") != 0;
+		else if (option == "--raw-flush-every")
+			settings.rawFlushEvery = std::atoi(argv[i + 1]);
 		else if (option == "--renderer")
 			settings.noop = {std::strcmp(argv[i + 1], "noop") == 0};
 	}
-	std::printf("program: %s; window %d x %d; benchmark %.1f s a run; give up after %.0f s\n"
+	std::printf("program: %s; window %d x %d; benchmark %.1f s a run; give up after %.0f s; "
+	            "raw loops flush every %d copies (0: never)\n"
 	            "start to scene: from the program's start to the first frame holding every copy; "
 	            "resident: peak, the program's and the raw vertex loop's; raw list: not above %d "
 	            "copies\n"
 	            "%-9s %7s  %12s  %10s  %10s  %9s  %9s  %9s  %8s  %8s\n",
 	            settings.program.c_str(), kWidth, kHeight, settings.seconds, settings.giveUp,
-	            kMostListCopies, "renderer", "copies", "to scene", "resident", "raw res.", "fps",
-	            "raw vert", "raw list", "/vert", "/list");
+	            settings.rawFlushEvery, kMostListCopies, "renderer", "copies", "to scene",
+	            "resident", "raw res.", "fps", "raw vert", "raw list", "/vert", "/list");
 	for (bool noop : settings.noop)
 		for (int copies : settings.counts)
 			report(settings, copies, noop);

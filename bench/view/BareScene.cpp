@@ -61,11 +61,14 @@ BareScene::~BareScene()
 		delete object;
 }
 
-void BareScene::DrawFrame()
+void BareScene::DrawFrame(int flushEvery)
 {
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+	int drawn = 0;
 	for (TriangleObject* object : fObjects) {
 		object->SpinIt();
 		object->Draw(false, nullptr);
+		if (flushEvery > 0 && ++drawn % flushEvery == 0)
+			glFlush();
 	}
 }

@@ -20,8 +20,9 @@ public:
 	// The OpenGL state the view draws its frames with, set once, for a surface
 	// of the size in pixels.
 	static void SetUp(int width, int height);
-	// Spins every copy one step and draws it; the caller swaps.
-	void DrawFrame();
+	// Spins every copy one step and draws it, with a glFlush after every
+	// flushEvery copies (none for 0); the caller swaps.
+	void DrawFrame(int flushEvery = 0);
 
 private:
 	BareScene(const BareScene&) = delete;
