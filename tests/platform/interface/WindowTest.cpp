@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <semaphore>
 #include <string>
@@ -27,17 +29,24 @@ namespace {
 
 constexpr Rgb kGreen{0, 255, 0};
 
+// The first line a shell command writes, without its newline.
+std::string FirstLine(const std::string& command)
+{
+	std::string line;
+	FILE* pipe = popen(command.c_str(), "r");
+	char text[256] = {};
+	if (pipe != nullptr && std::fgets(text, sizeof text, pipe) != nullptr)
+		line = std::string(text, std::strcspn(text, "\n"));
+	if (pipe != nullptr)
+		pclose(pipe);
+	return line;
+}
+
 std::string WindowId(const char* title)
 {
 	std::string id;
 	WaitFor([&] {
-		FILE* pipe = popen(
-		    ("xdotool search --onlyvisible --name '^" + std::string(title) + "$'").c_str(), "r");
-		char line[64] = {};
-		if (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr)
-			id = std::string(line, std::strcspn(line, "\n"));
-		if (pipe != nullptr)
-			pclose(pipe);
+		id = FirstLine("xdotool search --onlyvisible --name '^" + std::string(title) + "$'");
 		return !id.empty();
 	});
 	return id;
@@ -144,6 +153,40 @@ TEST(WindowTest, SizeLimitsAreInTheKitsUnits)
 			return layout.Locked<BRect>([&] { return layout.window->Bounds(); }) ==
 			       BRect(0, 0, 32, 52);
 		})) << "33 by 53 pixels at the least";
+	});
+}
+
+// On the way to full screen a window manager may report a state of its own
+// for a moment (openbox, from maximized, drops the maximized state before it
+// adds full screen): the window's resize to the screen's size meanwhile is
+// the full-screen one, not one to pull back within the size limits. Set here
+// by hand, as no window manager runs.
+TEST(WindowTest, APassingStateOnTheWayToFullScreenKeepsTheLimitsOff)
+{
+	RunWithApplication([] {
+		LayoutFixture layout("Passing");
+		layout.window->Lock();
+		layout.window->SetSizeLimits(32, 400, 32, 400);
+		layout.window->Unlock();
+		layout.window->Show();
+		std::string id = WindowId("Passing");
+		ASSERT_FALSE(id.empty());
+		const std::string hints = "xprop -id " + id + " WM_NORMAL_HINTS | grep 'maximum size'";
+		ASSERT_TRUE(WaitFor([&] { return !FirstLine(hints).empty(); }));
+		layout.window->SetFullScreen(true);
+		ASSERT_TRUE(WaitFor([&] { return FirstLine(hints).empty(); })) << "the limits stayed on";
+
+		const std::string state = "xprop -id " + id + " -f _NET_WM_STATE 32a -set _NET_WM_STATE ";
+		ASSERT_EQ(std::system((state + "_NET_WM_STATE_ABOVE").c_str()), 0);
+		Xdo("windowsize " + id + " 1000 700");
+		ASSERT_EQ(std::system((state + "_NET_WM_STATE_FULLSCREEN").c_str()), 0);
+		EXPECT_TRUE(WaitFor([&] {
+			return layout.Locked<BRect>([&] { return layout.window->Bounds(); }) ==
+			       BRect(0, 0, 999, 699);
+		})) << "the window was held to its limits";
+		std::this_thread::sleep_for(std::chrono::milliseconds(500));
+		EXPECT_EQ(FirstLine("xdotool getwindowgeometry " + id + " | grep Geometry"),
+		          "  Geometry: 1000x700");
 	});
 }
 
