@@ -108,30 +108,42 @@ TEST(WindowTest, ContentAreaIsTheFrameOnScreen)
 	});
 }
 
+struct ResizeCase
+{
+	const char* change;
+	int width, height;
+};
+
 TEST(WindowTest, NativeResizeMovesViewsByTheirModes)
 {
-	RunWithApplication([] {
+	const ResizeCase cases[] = {{"both sides", 400, 350}, {"the height alone", 400, 200},
+	                            {"the width alone", 250, 200}};
+	RunWithApplication([&] {
 		LayoutFixture layout("Resize");
 		layout.window->Show();
 		std::string id = WindowId("Resize");
 		ASSERT_FALSE(id.empty());
-		Xdo("windowsize " + id + " 400 350");
-		ASSERT_TRUE(WaitFor([&] {
-			return layout.Locked<BRect>([&] { return layout.window->Bounds(); }) ==
-			       BRect(0, 0, 399, 349);
-		}));
-		BRect barFrame = layout.Locked<BRect>([&] { return layout.bar->Frame(); });
-		BRect viewFrame = layout.Locked<BRect>([&] { return layout.view->Frame(); });
-		EXPECT_EQ(barFrame, BRect(0, 0, 399, 19));
-		EXPECT_EQ(viewFrame, BRect(0, 20, 399, 349));
-		std::vector<Size> resizes = layout.view->resizes.Values();
-		ASSERT_EQ(resizes.size(), 1u);
-		EXPECT_EQ(resizes[0], (Size{399, 329}));
+		for (const ResizeCase& c : cases) {
+			SCOPED_TRACE(c.change);
+			const float right = c.width - 1, bottom = c.height - 1;
+			layout.view->resizes.Clear();
+			Xdo("windowsize " + id + " " + std::to_string(c.width) + " " + std::to_string(c.height));
+			ASSERT_TRUE(WaitFor([&] {
+				return layout.Locked<BRect>([&] { return layout.window->Bounds(); }) ==
+				       BRect(0, 0, right, bottom);
+			}));
+			BRect barFrame = layout.Locked<BRect>([&] { return layout.bar->Frame(); });
+			BRect viewFrame = layout.Locked<BRect>([&] { return layout.view->Frame(); });
+			EXPECT_EQ(barFrame, BRect(0, 0, right, 19));
+			EXPECT_EQ(viewFrame, BRect(0, 20, right, bottom));
+			EXPECT_EQ(layout.view->resizes.Values(), (std::vector<Size>{{right, bottom - 20}}));
 
-		// The surface followed too: one frame fills the grown view.
-		layout.view->Paint(kGreen);
-		EXPECT_EQ(WaitForColor(5 + 399, 25 + 349, kGreen), kGreen);
-		EXPECT_EQ(ScreenShot::Take().Count(5, 45, 404, 374, kGreen), 400 * 330);
+			// The surface followed too: one frame fills the view.
+			layout.view->Paint(kGreen);
+			EXPECT_EQ(WaitForColor(5 + int(right), 25 + int(bottom), kGreen), kGreen);
+			EXPECT_EQ(ScreenShot::Take().Count(5, 45, 5 + int(right), 25 + int(bottom), kGreen),
+			          c.width * (c.height - 20));
+		}
 	});
 }
 
@@ -227,7 +239,7 @@ public:
 	Recorder<bool> pulses; // each pulse: on the window's thread, locked
 };
 
-TEST(WindowTest, PulseRunsOnTheWindowThreadLocked)
+TEST(WindowTest, PulseRunsOnTheWindowThreadLockedWhileItHasARate)
 {
 	RunWithApplication([] {
 		BWindow* window = new BWindow(BRect(5, 25, 100, 100), "Pulse", B_TITLED_WINDOW, 0);
@@ -239,6 +251,20 @@ TEST(WindowTest, PulseRunsOnTheWindowThreadLocked)
 		window->Unlock();
 		window->Show();
 		ASSERT_TRUE(WaitFor([&] { return view->pulses.Count() >= 3; }));
+
+		// Stopped, no pulse comes but those already on their way (one in the
+		// queue, one being sent); started again, they come again.
+		window->Lock();
+		window->SetPulseRate(0);
+		const size_t stopped = view->pulses.Count();
+		window->Unlock();
+		std::this_thread::sleep_for(std::chrono::milliseconds(300));
+		EXPECT_LE(view->pulses.Count(), stopped + 2);
+		window->Lock();
+		window->SetPulseRate(20000);
+		window->Unlock();
+		EXPECT_TRUE(WaitFor([&] { return view->pulses.Count() >= stopped + 3; }))
+		    << "the pulse did not start again";
 		for (bool fine : view->pulses.Values())
 			EXPECT_TRUE(fine);
 	});
