@@ -357,30 +357,14 @@ void BWindow::PostFromDesktop(const BMessage& message, bool latestOnly)
 		Queue()->Push(std::move(copy), this);
 }
 
-// The desktop moved or resized the window: it is there already, so only the
-// views follow. Nothing on the desktop need enforce the size limits (without
-// a window manager nothing does), so a size beyond them is sent back, but
-// for a window that fills the screen.
+// The desktop moved or resized the window: it is there already (or, beyond
+// the size limits, on its way back within them), so only the views follow.
 void BWindow::ApplyFrame(BRect frame)
 {
-	if (fFullScreen) {
-		bool resized = frame.Width() != fFrame.Width() || frame.Height() != fFrame.Height();
-		fFrame = frame;
-		if (resized)
-			ResizeViews(frame.Width(), frame.Height());
-		return;
-	}
-	float width = std::clamp(frame.Width(), fMinWidth, std::max(fMinWidth, fMaxWidth));
-	float height = std::clamp(frame.Height(), fMinHeight, std::max(fMinHeight, fMaxHeight));
-	if (width != frame.Width() || height != frame.Height()) {
-		frame.right = frame.left + width;
-		frame.bottom = frame.top + height;
-		fPeer->SetFrame(frame);
-	}
-	bool resized = width != fFrame.Width() || height != fFrame.Height();
+	bool resized = frame.Width() != fFrame.Width() || frame.Height() != fFrame.Height();
 	fFrame = frame;
 	if (resized)
-		ResizeViews(width, height);
+		ResizeViews(frame.Width(), frame.Height());
 }
 
 void BWindow::ResizeViews(float width, float height)

@@ -101,8 +101,7 @@ private:
 	BView* fMouseView;     // holds the pointer (SetMouseEventMask) until release
 	BView* fLastMouseView; // where the pointer was last reported, for the transit
 	bool fLastMouseInside;
-	// Full screen, as asked or as the desktop last said: the size limits are
-	// off meanwhile.
+	// Full screen, as asked or as the desktop last said.
 	bool fFullScreen;
 };
 

@@ -141,13 +141,24 @@ void WindowPeer::SetFullScreen(bool fullScreen)
 	});
 }
 
-void WindowPeer::SizeChanged()
+// Nothing on the desktop need hold a window to its size limits (without a
+// window manager nothing does), so a size beyond them is sent back, but for
+// a window that fills the screen or is on its way back from it. That is told
+// here, by the widget's state now: the window's thread, behind, would take a
+// passing state of the window manager's (openbox, between the maximized
+// state dropped and full screen added, reports neither) for the window's.
+QSize WindowPeer::SizeChanged(QSize size)
 {
-	if (!fLimitsLifted || fWidget == nullptr || fWidget->isFullScreen())
-		return;
-	const QSize size = fWidget->size();
-	if (size != size.expandedTo(fMinimumSize).boundedTo(fMaximumSize))
-		return;
+	const QSize within = size.expandedTo(fMinimumSize).boundedTo(fMaximumSize);
+	if (fWidget == nullptr || fWidget->isFullScreen())
+		return size;
+	if (!fLimitsLifted) {
+		if (within != size)
+			fWidget->resize(within);
+		return within;
+	}
+	if (within != size)
+		return size;
 	fLimitsLifted = false;
 	fWidget->setMinimumSize(fMinimumSize);
 	fWidget->setMaximumSize(fMaximumSize);
@@ -157,6 +168,7 @@ void WindowPeer::SizeChanged()
 		fMaximizeAfterFullScreen = false;
 		fWidget->showMaximized();
 	}
+	return size;
 }
 
 void WindowPeer::Activate(bool active)

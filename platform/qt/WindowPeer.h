@@ -57,8 +57,9 @@ public:
 	QWidget* Widget() const;
 	void PostToWindow(const BMessage& message);
 	void PostMouse(uint32 what, BPoint where, uint32 buttons, uint32 modifiers, int32 clicks);
-	// The widget changed size.
-	void SizeChanged();
+	// The widget changed to SIZE: the size the window's thread is told, that
+	// to which the window is being held.
+	QSize SizeChanged(QSize size);
 
 private:
 	// Guards fWindow. The GUI thread holds it only to post, the window's

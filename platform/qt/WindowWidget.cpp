@@ -58,9 +58,8 @@ void WindowWidget::showEvent(QShowEvent*)
 	sShownOnce = true;
 }
 
-// Full screen, the window's size limits are off: the window's thread hears of
-// it before the resize that follows, whether F11, the program or the desktop
-// itself asked for it.
+// The window's thread hears whether the window is full screen, whether F11,
+// the program or the desktop itself asked for it.
 void WindowWidget::changeEvent(QEvent* event)
 {
 	if (event->type() == QEvent::WindowStateChange) {
@@ -91,10 +90,10 @@ void WindowWidget::moveEvent(QMoveEvent*)
 
 void WindowWidget::resizeEvent(QResizeEvent*)
 {
-	fPeer->SizeChanged();
+	const QSize held = fPeer->SizeChanged(size());
 	BMessage resized(B_WINDOW_RESIZED);
-	resized.AddFloat("width", width() - 1);
-	resized.AddFloat("height", height() - 1);
+	resized.AddFloat("width", held.width() - 1);
+	resized.AddFloat("height", held.height() - 1);
 	fPeer->PostToWindow(resized);
 	if (fConnected)
 		PostDirect(B_DIRECT_MODIFY | B_BUFFER_RESIZED);

@@ -1,6 +1,6 @@
 # The middle button opens the "Object" menu of the shell under the pointer,
 # at the pointer; "Green" turns that shell green and leaves the other red;
-# "Transparent" lets what lies behind it show through.
+# "Transparent" lets what lies behind it show through, "Solid" hides it again.
 # Usage: menu.sh green|transparent
 source "$(dirname "$0")/mouse.sh"
 
@@ -38,6 +38,10 @@ transparent)
 	shows_through() { shot; [ "$(count "$shot" "$view_area" "$mixed")" -gt $((hidden + 300)) ]; }
 	object_menu "$right_x" Transparent
 	until_true 10 shows_through || fail "nothing shows through the transparent shell ($hidden mixed pixels while solid)"
+	through=$(count "$shot" "$view_area" "$mixed")
+	hides_again() { shot; [ "$(count "$shot" "$view_area" "$mixed")" -lt $(((hidden + through) / 2)) ]; }
+	object_menu "$right_x" Solid
+	until_true 10 hides_again || fail "the shell made solid again still shows what lies behind it"
 	;;
 *) fail "no menu choice called $1" ;;
 esac

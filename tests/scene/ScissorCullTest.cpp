@@ -17,9 +17,10 @@ struct CullCase
 	bool scissor;
 	bool perspective;
 	float shiftX; // of the modelview matrix
-	GLint pixel;  // the scissor box is the pixel (pixel, pixel)
+	GLint pixel;  // the scissor box starts at the pixel (pixel, pixel)
 	ModelBox box;
 	bool mayReach;
+	GLsizei width = 1; // of the scissor box, one pixel high
 };
 
 // In a 100 x 100 view, orthographic: x = 0.2 is at window column 60. In
@@ -36,6 +37,7 @@ TEST(ScissorCull, LeavesOutOnlyWhatCannotReachTheScissorBox)
 	    {"over the pixel", true, false, 0, 50, kOverTheCentre, true},
 	    {"ten pixels beside it", true, false, 0, 50, kBesideTheCentre, false},
 	    {"beside it, moved over it", true, false, -0.25f, 50, kBesideTheCentre, true},
+	    {"beside it, in a wider scissor box", true, false, 0, 50, kBesideTheCentre, true, 20},
 	    {"beside it, no scissor test", false, false, 0, 50, kBesideTheCentre, true},
 	    {"beside it in perspective", true, true, 0, 50, kFurtherOff, false},
 	    {"reaching behind the eye", true, true, 0, 95, kReachingTheEye, true},
@@ -44,7 +46,7 @@ TEST(ScissorCull, LeavesOutOnlyWhatCannotReachTheScissorBox)
 	glViewport(0, 0, 100, 100);
 	for (const CullCase& c : cases) {
 		SCOPED_TRACE(c.name);
-		glScissor(c.pixel, c.pixel, 1, 1);
+		glScissor(c.pixel, c.pixel, c.width, 1);
 		glMatrixMode(GL_PROJECTION);
 		glLoadIdentity();
 		if (c.perspective)

@@ -5,8 +5,10 @@
 #include "DesktopTest.h"
 #include "ProbeGLView.h"
 #include "ProbeWindow.h"
+#include "Recorder.h"
 
 #include <AppDefs.h>
+#include <View.h>
 #include <Window.h>
 
 #include <gtest/gtest.h>
@@ -16,19 +18,37 @@
 
 namespace {
 
-// The window's content is at (5, 25) on screen; the view fills it.
+// A plain view beside the probe: where the pointer moved over it.
+class MoveLog : public BView
+{
+public:
+	explicit MoveLog(BRect frame) : BView(frame, "moves", B_FOLLOW_NONE, 0) {}
+	void MouseMoved(BPoint where, uint32, const BMessage*) override { moves.Add(where); }
+	Recorder<BPoint> moves;
+};
+
+// The window's content is at (5, 25) on screen; the view fills it, or its
+// left part with a MoveLog on the right.
 struct MouseFixture
 {
 	WindowLog log;
 	ProbeWindow* window;
 	ProbeGLView* view;
+	MoveLog* neighbour = nullptr;
 
-	MouseFixture()
+	explicit MouseFixture(bool withNeighbour = false)
 	{
 		window = new ProbeWindow(BRect(5, 25, 300, 315), &log, "Mouse");
-		view = new ProbeGLView(window->Bounds());
+		BRect frame = window->Bounds();
+		if (withNeighbour) {
+			neighbour = new MoveLog(BRect(200, 0, frame.right, frame.bottom));
+			frame.right = 199;
+		}
+		view = new ProbeGLView(frame);
 		window->Lock();
 		window->AddChild(view);
+		if (neighbour != nullptr)
+			window->AddChild(neighbour);
 		window->Unlock();
 		window->Show();
 		WaitFor([&] { return log.directStates.Count() > 0; });
@@ -83,27 +103,30 @@ TEST(MouseTest, EachButtonReachesTheViewInItsCoordinates)
 TEST(MouseTest, HeldPointerEventsFollowTheDragOutside)
 {
 	RunWithApplication([] {
-		MouseFixture mouse;
+		MouseFixture mouse(true);
 		mouse.view->grabPointer = true;
 		Xdo("mousemove 55 75 mousedown 1");
 		ASSERT_TRUE(WaitFor([&] { return !mouse.Calls(B_MOUSE_DOWN).empty(); }));
-		Xdo("mousemove 200 150 mousemove 420 380 mouseup 1");
+		Xdo("mousemove 150 150 mousemove 420 380 mouseup 1");
 		ASSERT_TRUE(WaitFor([&] { return !mouse.Calls(B_MOUSE_UP).empty(); }));
 
 		std::vector<MouseCall> moves = mouse.Calls(B_MOUSE_MOVED);
 		ASSERT_FALSE(moves.empty());
 		const MouseCall& outside = moves.back();
-		EXPECT_EQ(outside.where, BPoint(415, 355)) << "beyond the view's right and bottom";
+		EXPECT_EQ(outside.where, BPoint(415, 355)) << "beyond the view, over its neighbour and the window";
 		EXPECT_EQ(outside.buttons, B_PRIMARY_MOUSE_BUTTON);
 		EXPECT_EQ(outside.transit, uint32(B_EXITED_VIEW));
 		EXPECT_EQ(mouse.Calls(B_MOUSE_UP)[0].where, BPoint(415, 355));
+		EXPECT_EQ(mouse.neighbour->moves.Count(), 0u) << "the held view had every event";
 
-		// Released, the view no longer hears of a pointer outside it.
+		// Released, the view no longer hears of the pointer outside it: over
+		// its neighbour, the neighbour does.
 		mouse.view->mouse.Clear();
-		Xdo("mousemove 430 390 mousemove 150 150");
-		ASSERT_TRUE(WaitFor([&] { return !mouse.Calls(B_MOUSE_MOVED).empty(); }));
-		for (const MouseCall& move : mouse.Calls(B_MOUSE_MOVED))
-			EXPECT_TRUE(mouse.view->Bounds().Contains(move.where)) << move.where.x;
+		Xdo("mousemove 430 390 mousemove 250 150");
+		ASSERT_TRUE(WaitFor([&] { return mouse.neighbour->moves.Count() > 0; }))
+		    << "the view still held the pointer";
+		EXPECT_EQ(mouse.neighbour->moves.Values().back(), BPoint(45, 125));
+		EXPECT_TRUE(mouse.Calls(B_MOUSE_MOVED).empty());
 	});
 }
 

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <semaphore>
 #include <string>
@@ -27,17 +29,24 @@ namespace {
 
 constexpr Rgb kGreen{0, 255, 0};
 
+// The first line a shell command writes, without its newline.
+std::string FirstLine(const std::string& command)
+{
+	std::string line;
+	FILE* pipe = popen(command.c_str(), "r");
+	char text[256] = {};
+	if (pipe != nullptr && std::fgets(text, sizeof text, pipe) != nullptr)
+		line = std::string(text, std::strcspn(text, "\n"));
+	if (pipe != nullptr)
+		pclose(pipe);
+	return line;
+}
+
 std::string WindowId(const char* title)
 {
 	std::string id;
 	WaitFor([&] {
-		FILE* pipe = popen(
-		    ("xdotool search --onlyvisible --name '^" + std::string(title) + "$'").c_str(), "r");
-		char line[64] = {};
-		if (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr)
-			id = std::string(line, std::strcspn(line, "\n"));
-		if (pipe != nullptr)
-			pclose(pipe);
+		id = FirstLine("xdotool search --onlyvisible --name '^" + std::string(title) + "$'");
 		return !id.empty();
 	});
 	return id;
@@ -99,30 +108,42 @@ TEST(WindowTest, ContentAreaIsTheFrameOnScreen)
 	});
 }
 
+struct ResizeCase
+{
+	const char* change;
+	int width, height;
+};
+
 TEST(WindowTest, NativeResizeMovesViewsByTheirModes)
 {
-	RunWithApplication([] {
+	const ResizeCase cases[] = {{"both sides", 400, 350}, {"the height alone", 400, 200},
+	                            {"the width alone", 250, 200}};
+	RunWithApplication([&] {
 		LayoutFixture layout("Resize");
 		layout.window->Show();
 		std::string id = WindowId("Resize");
 		ASSERT_FALSE(id.empty());
-		Xdo("windowsize " + id + " 400 350");
-		ASSERT_TRUE(WaitFor([&] {
-			return layout.Locked<BRect>([&] { return layout.window->Bounds(); }) ==
-			       BRect(0, 0, 399, 349);
-		}));
-		BRect barFrame = layout.Locked<BRect>([&] { return layout.bar->Frame(); });
-		BRect viewFrame = layout.Locked<BRect>([&] { return layout.view->Frame(); });
-		EXPECT_EQ(barFrame, BRect(0, 0, 399, 19));
-		EXPECT_EQ(viewFrame, BRect(0, 20, 399, 349));
-		std::vector<Size> resizes = layout.view->resizes.Values();
-		ASSERT_EQ(resizes.size(), 1u);
-		EXPECT_EQ(resizes[0], (Size{399, 329}));
+		for (const ResizeCase& c : cases) {
+			SCOPED_TRACE(c.change);
+			const float right = c.width - 1, bottom = c.height - 1;
+			layout.view->resizes.Clear();
+			Xdo("windowsize " + id + " " + std::to_string(c.width) + " " + std::to_string(c.height));
+			ASSERT_TRUE(WaitFor([&] {
+				return layout.Locked<BRect>([&] { return layout.window->Bounds(); }) ==
+				       BRect(0, 0, right, bottom);
+			}));
+			BRect barFrame = layout.Locked<BRect>([&] { return layout.bar->Frame(); });
+			BRect viewFrame = layout.Locked<BRect>([&] { return layout.view->Frame(); });
+			EXPECT_EQ(barFrame, BRect(0, 0, right, 19));
+			EXPECT_EQ(viewFrame, BRect(0, 20, right, bottom));
+			EXPECT_EQ(layout.view->resizes.Values(), (std::vector<Size>{{right, bottom - 20}}));
 
-		// The surface followed too: one frame fills the grown view.
-		layout.view->Paint(kGreen);
-		EXPECT_EQ(WaitForColor(5 + 399, 25 + 349, kGreen), kGreen);
-		EXPECT_EQ(ScreenShot::Take().Count(5, 45, 404, 374, kGreen), 400 * 330);
+			// The surface followed too: one frame fills the view.
+			layout.view->Paint(kGreen);
+			EXPECT_EQ(WaitForColor(5 + int(right), 25 + int(bottom), kGreen), kGreen);
+			EXPECT_EQ(ScreenShot::Take().Count(5, 45, 5 + int(right), 25 + int(bottom), kGreen),
+			          c.width * (c.height - 20));
+		}
 	});
 }
 
@@ -144,6 +165,40 @@ TEST(WindowTest, SizeLimitsAreInTheKitsUnits)
 			return layout.Locked<BRect>([&] { return layout.window->Bounds(); }) ==
 			       BRect(0, 0, 32, 52);
 		})) << "33 by 53 pixels at the least";
+	});
+}
+
+// On the way to full screen a window manager may report a state of its own
+// for a moment (openbox, from maximized, drops the maximized state before it
+// adds full screen): the window's resize to the screen's size meanwhile is
+// the full-screen one, not one to pull back within the size limits. Set here
+// by hand, as no window manager runs.
+TEST(WindowTest, APassingStateOnTheWayToFullScreenKeepsTheLimitsOff)
+{
+	RunWithApplication([] {
+		LayoutFixture layout("Passing");
+		layout.window->Lock();
+		layout.window->SetSizeLimits(32, 400, 32, 400);
+		layout.window->Unlock();
+		layout.window->Show();
+		std::string id = WindowId("Passing");
+		ASSERT_FALSE(id.empty());
+		const std::string hints = "xprop -id " + id + " WM_NORMAL_HINTS | grep 'maximum size'";
+		ASSERT_TRUE(WaitFor([&] { return !FirstLine(hints).empty(); }));
+		layout.window->SetFullScreen(true);
+		ASSERT_TRUE(WaitFor([&] { return FirstLine(hints).empty(); })) << "the limits stayed on";
+
+		const std::string state = "xprop -id " + id + " -f _NET_WM_STATE 32a -set _NET_WM_STATE ";
+		ASSERT_EQ(std::system((state + "_NET_WM_STATE_ABOVE").c_str()), 0);
+		Xdo("windowsize " + id + " 1000 700");
+		ASSERT_EQ(std::system((state + "_NET_WM_STATE_FULLSCREEN").c_str()), 0);
+		EXPECT_TRUE(WaitFor([&] {
+			return layout.Locked<BRect>([&] { return layout.window->Bounds(); }) ==
+			       BRect(0, 0, 999, 699);
+		})) << "the window was held to its limits";
+		std::this_thread::sleep_for(std::chrono::milliseconds(500));
+		EXPECT_EQ(FirstLine("xdotool getwindowgeometry " + id + " | grep Geometry"),
+		          "  Geometry: 1000x700");
 	});
 }
 
@@ -184,7 +239,7 @@ public:
 	Recorder<bool> pulses; // each pulse: on the window's thread, locked
 };
 
-TEST(WindowTest, PulseRunsOnTheWindowThreadLocked)
+TEST(WindowTest, PulseRunsOnTheWindowThreadLockedWhileItHasARate)
 {
 	RunWithApplication([] {
 		BWindow* window = new BWindow(BRect(5, 25, 100, 100), "Pulse", B_TITLED_WINDOW, 0);
@@ -196,6 +251,20 @@ TEST(WindowTest, PulseRunsOnTheWindowThreadLocked)
 		window->Unlock();
 		window->Show();
 		ASSERT_TRUE(WaitFor([&] { return view->pulses.Count() >= 3; }));
+
+		// Stopped, no pulse comes but those already on their way (one in the
+		// queue, one being sent); started again, they come again.
+		window->Lock();
+		window->SetPulseRate(0);
+		const size_t stopped = view->pulses.Count();
+		window->Unlock();
+		std::this_thread::sleep_for(std::chrono::milliseconds(300));
+		EXPECT_LE(view->pulses.Count(), stopped + 2);
+		window->Lock();
+		window->SetPulseRate(20000);
+		window->Unlock();
+		EXPECT_TRUE(WaitFor([&] { return view->pulses.Count() >= stopped + 3; }))
+		    << "the pulse did not start again";
 		for (bool fine : view->pulses.Values())
 			EXPECT_TRUE(fine);
 	});
