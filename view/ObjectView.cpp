@@ -496,14 +496,26 @@ void ObjectView::DrawFrame(bool noPause)
 // when the render thread is being stopped: the rest is left undrawn, since a
 // frame of thousands of copies can take seconds. The caller holds
 // objectListLock.
+//
+// A software renderer (Mesa's llvmpipe) keeps what it is sent in batches of
+// up to 36 MB, two at a time, and draws a batch once it is full or flushed;
+// a frame of many copies kept both full, and quitting waited until they were
+// drawn (most of a second at 10,000 copies on two cores). Flushed every few
+// copies, the batches stay small: quitting waits for little, less memory is
+// kept, and the renderer's threads start drawing sooner.
 bool ObjectView::drawObjects(bool solid)
 {
+	constexpr int32 copiesBetweenFlushes = 16;
+	int32 drawn = 0;
 	for (int32 i = 0; i < objectList.CountItems(); i++) {
 		if (stopping)
 			return false;
 		GLObject* object = static_cast<GLObject*>(objectList.ItemAt(i));
-		if ((object->solidity == 0) == solid)
-			object->Draw(false, nullptr);
+		if ((object->solidity == 0) != solid)
+			continue;
+		object->Draw(false, nullptr);
+		if (++drawn % copiesBetweenFlushes == 0)
+			glFlush();
 	}
 	return true;
 }
