@@ -45,14 +45,15 @@ settled() { geometry; local was="$X $Y $WIDTH $HEIGHT"; sleep 0.5; geometry; [ "
 maximized() { xprop -id "$window" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_HORZ.*_NET_WM_STATE_MAXIMIZED_VERT\|_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ'; }
 
 # press KEY CHECK...: the key, given again if a loaded machine lost it,
-# until the check holds.
+# until the check holds. A sanitizer build takes SLOWDOWN times as long to
+# get there: given again too soon, the key would undo its own effect.
 press()
 {
 	local key=$1 try
 	shift
 	for try in 1 2 3; do
 		xdotool windowfocus --sync "$window" key "$key"
-		until_true 5 "$@" && return 0
+		until_true $((5 * ${SLOWDOWN:-1})) "$@" && return 0
 	done
 	fail "$key did not lead to: $* ($(geometry; echo "${WIDTH}x$HEIGHT at $X,$Y"), $(xprop -id "$window" _NET_WM_STATE))"
 }
