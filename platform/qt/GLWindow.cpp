@@ -50,6 +50,9 @@ GLWindow::GLWindow(GLPeer* peer, const QSurfaceFormat& format)
 			fContainer->update();
 		fPeer->Gate()->FrameDue();
 	});
+	// A window moved onto a screen of another scale: the view learns it
+	// here when its own surface is the first to come onto that screen.
+	connect(this, &QWindow::screenChanged, this, [this] { NoteDeviceSize(); });
 }
 
 // Qt 6.4 on Wayland can leave an update request unanswered for good: when a
@@ -104,6 +107,11 @@ bool GLWindow::event(QEvent* event)
 	switch (event->type()) {
 	case QEvent::UpdateRequest:
 		fLateFrame->stop();
+		// Qt on Wayland gives the view's surface the scale of a new screen
+		// without a word, often after the window has changed screens (its
+		// own surface came onto it first), and sizes the next frame's buffer
+		// by it: the view must know before drawing that frame.
+		NoteDeviceSize();
 		fPeer->Gate()->FrameDue();
 		return true;
 	case QEvent::Close:

@@ -62,16 +62,16 @@ count()
 		-format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
-# start_window: starts the program, its output in whorlex.log, and returns once
-# its window is titled "Whorlex"; app_pid says which process. What clients ask
-# of the compositor goes to protocol.log (it logs weston-debug's own requests
-# too once it is subscribed).
+# start_window [ARGS...]: starts the program with the arguments, its output in
+# whorlex.log, and returns once its window is titled "Whorlex"; app_pid says
+# which process. What clients ask of the compositor goes to protocol.log (it
+# logs weston-debug's own requests too once it is subscribed).
 start_window()
 {
 	weston-debug proto >protocol.log 2>&1 &
 	pids+=($!)
 	until_true 10 test -s protocol.log || fail "weston-debug logs nothing"
-	"$WHORLEX" >whorlex.log 2>&1 &
+	"$WHORLEX" "$@" >whorlex.log 2>&1 &
 	app_pid=$!
 	pids+=("$app_pid")
 	titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("Whorlex")' protocol.log; }
