@@ -2,6 +2,7 @@
 #include "GLPeer.h"
 
 #include "GLWindow.h"
+#include "KitMessages.h"
 #include "SwapControl.h"
 #include "GuiThread.h"
 #include "WindowPeer.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <GLView.h>
+#include <Message.h>
 #include <OS.h>
 #include <Window.h>
 
@@ -42,7 +44,7 @@ QSurfaceFormat FormatFor(uint32 options)
 GLPeer::GLPeer(BGLView* view, uint32 options)
     : fView(view), fOptions(options), fDepth(0), fCurrent(false), fLockings(0), fContext(nullptr),
       fSurface(nullptr), fRebind(nullptr), fSwapLog(nullptr), fSwapInterval(0), fReportedInterval(-1), fDirect(false),
-      fShowPending(false), fResized(false)
+      fShowPending(false), fResized(false), fRescaled(false)
 {
 }
 
@@ -143,6 +145,7 @@ bool GLPeer::NoteDeviceSize()
 	if (!fHost.NoteDeviceSize())
 		return false;
 	fResized = true;
+	fRescaled = true;
 	return true;
 }
 
@@ -241,8 +244,21 @@ void GLPeer::SwapBuffers()
 		if (fSwapLog != nullptr)
 			fSwapLog->push_back(system_time());
 		FrameSent();
+		if (fRescaled.exchange(false))
+			RedrawRescaled();
 	}
 	Unlock();
+}
+
+// With the lock held, on the thread that swapped.
+void GLPeer::RedrawRescaled()
+{
+	BWindow* window = fView->Window();
+	if (window == nullptr)
+		return;
+	BMessage rescaled(kMsgViewRescaled);
+	rescaled.AddPointer("be:view", fView);
+	window->PostMessage(&rescaled);
 }
 
 // With the lock held. True when the frame in the back buffer may go to the

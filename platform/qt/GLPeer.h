@@ -88,6 +88,7 @@ private:
 	void MakeCurrent();
 	bool AwaitFrame();
 	void FrameSent();
+	void RedrawRescaled();
 	SurfaceSize Size() const;
 	bool ReadShownFrame(QImage* image) override;
 	void NoteRendererInfo();
@@ -128,6 +129,12 @@ private:
 	// A re-show left to the holder of the GL lock (ShowLastFrame).
 	std::atomic<bool> fShowPending;
 	std::atomic<bool> fResized; // the surface changed size since the last lock
+	// The surface's scale changed since the last frame went to the screen.
+	// The frame drawn for it may have gone into a buffer of the old size,
+	// which the driver took before (Mesa on Wayland keeps a buffer it has
+	// begun drawing into until it is swapped): once a frame is swapped the
+	// view is told of the new scale again, and draws anew.
+	std::atomic<bool> fRescaled;
 };
 
 } // namespace BPrivate

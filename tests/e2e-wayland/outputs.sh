@@ -156,7 +156,7 @@ stop_on()
 		view_place
 		on_x xdotool mousemove $(on_output "$1" $((x + w / 2)) $((y + h / 2))) click 1
 		pointer_away
-		until_true 10 still "$1" "$2" && return 0
+		until_true "$wait_s" still "$1" "$2" && return 0
 	done
 	fail "the view shows no still shell after three clicks at its centre"
 }
@@ -164,7 +164,7 @@ stop_on()
 still()
 {
 	view_shot "$1" before.png
-	sleep 0.3
+	sleep 0.5
 	view_shot "$1" "$2"
 	[ "$(count "$shell" "$2")" -gt 2000 ] && [ "$(differing before.png "$2")" -eq 0 ]
 }
