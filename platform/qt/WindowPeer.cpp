@@ -13,8 +13,8 @@
 #include <QWindow>
 
 #include <algorithm>
-
 #include <cmath>
+#include <utility>
 
 namespace BPrivate {
 
@@ -44,7 +44,7 @@ QRect PixelRect(BRect frame)
 WindowPeer::WindowPeer(BWindow* window, BRect frame, const char* title, window_type type)
     : fWindow(window), fLatestMoveOnly(false), fWidget(nullptr), fMinimumSize(0, 0),
       fMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), fLimitsLifted(false),
-      fMaximizedBefore(false), fMaximizeAfterFullScreen(false)
+      fFullScreenAsked(false), fMaximizedBefore(false), fMaximizeAfterFullScreen(false)
 {
 	AppPeer::WindowComing();
 	QString text = QString::fromUtf8(title != nullptr ? title : "");
@@ -128,17 +128,30 @@ void WindowPeer::SetFullScreen(bool fullScreen)
 	GuiThread::Post([this, fullScreen] {
 		if (fWidget == nullptr || fWidget->isFullScreen() == fullScreen)
 			return;
+		fFullScreenAsked = fullScreen;
 		if (!fullScreen) {
 			fMaximizeAfterFullScreen = fMaximizedBefore;
 			fWidget->showNormal();
 			return;
 		}
-		fMaximizedBefore = fWidget->isMaximized();
+		// Back to full screen before the window was maximized again on its
+		// way from it, the window is still one to maximize afterwards.
+		fMaximizedBefore = fWidget->isMaximized() || std::exchange(fMaximizeAfterFullScreen, false);
 		fLimitsLifted = true;
 		fWidget->setMinimumSize(0, 0);
 		fWidget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 		fWidget->showFullScreen();
 	});
+}
+
+// Qt's state follows the window manager's, which on a busy desktop may
+// still show full screen after the window is back at its own size (openbox
+// reports the state it had when Qt reads it, one request behind): the size
+// is looked at again once the state says the window left full screen.
+void WindowPeer::StateChanged()
+{
+	if (fWidget != nullptr && fLimitsLifted && !fFullScreenAsked && !fWidget->isFullScreen())
+		SizeChanged(fWidget->size());
 }
 
 // Nothing on the desktop need hold a window to its size limits (without a
@@ -150,7 +163,7 @@ void WindowPeer::SetFullScreen(bool fullScreen)
 QSize WindowPeer::SizeChanged(QSize size)
 {
 	const QSize within = size.expandedTo(fMinimumSize).boundedTo(fMaximumSize);
-	if (fWidget == nullptr || fWidget->isFullScreen())
+	if (fWidget == nullptr || fFullScreenAsked || fWidget->isFullScreen())
 		return size;
 	if (!fLimitsLifted) {
 		if (within != size)

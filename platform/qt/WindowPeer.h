@@ -60,6 +60,8 @@ public:
 	// The widget changed to SIZE: the size the window's thread is told, that
 	// to which the window is being held.
 	QSize SizeChanged(QSize size);
+	// The widget's window state changed.
+	void StateChanged();
 
 private:
 	// Guards fWindow. The GUI thread holds it only to post, the window's
@@ -70,11 +72,13 @@ private:
 	std::atomic<bool> fLatestMoveOnly;
 	WindowWidget* fWidget; // made, used and destroyed on the GUI thread only
 	// The size limits asked for, and whether they are lifted for full
-	// screen; whether the window was maximized before full screen, and is
-	// to be maximized again once out of it: GUI thread only.
+	// screen; whether full screen was asked for last; whether the window was
+	// maximized before full screen, and is to be maximized again once out of
+	// it: GUI thread only.
 	QSize fMinimumSize;
 	QSize fMaximumSize;
 	bool fLimitsLifted;
+	bool fFullScreenAsked;
 	bool fMaximizedBefore;
 	bool fMaximizeAfterFullScreen;
 };

@@ -66,6 +66,7 @@ void WindowWidget::changeEvent(QEvent* event)
 		BMessage state(kMsgFullScreenChanged);
 		state.AddBool("full screen", isFullScreen());
 		fPeer->PostToWindow(state);
+		fPeer->StateChanged();
 	}
 	QWidget::changeEvent(event);
 }

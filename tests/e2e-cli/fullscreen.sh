@@ -44,6 +44,9 @@ placed() { geometry; [ "$X,$Y,$WIDTH,$HEIGHT" = "$1,$2,$3,$4" ]; }
 settled() { geometry; local was="$X $Y $WIDTH $HEIGHT"; sleep 0.5; geometry; [ "$was" = "$X $Y $WIDTH $HEIGHT" ]; }
 maximized() { xprop -id "$window" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_HORZ.*_NET_WM_STATE_MAXIMIZED_VERT\|_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ'; }
 
+# What the window looks like, for a failure's message.
+state() { geometry; echo "${WIDTH}x$HEIGHT at $X,$Y, $(xprop -id "$window" _NET_WM_STATE)"; }
+
 # press KEY CHECK...: the key, given again if a loaded machine lost it,
 # until the check holds. A sanitizer build takes SLOWDOWN times as long to
 # get there: given again too soon, the key would undo its own effect.
@@ -55,7 +58,7 @@ press()
 		xdotool windowfocus --sync "$window" key "$key"
 		until_true $((5 * ${SLOWDOWN:-1})) "$@" && return 0
 	done
-	fail "$key did not lead to: $* ($(geometry; echo "${WIDTH}x$HEIGHT at $X,$Y"), $(xprop -id "$window" _NET_WM_STATE))"
+	fail "$key did not lead to: $* ($(state))"
 }
 
 case $1 in
@@ -90,6 +93,11 @@ fullscreen-maximized)
 	press F11 full
 	press Escape eval 'maximized && placed $maximized_at'
 	press F11 full
+	press F11 eval 'maximized && placed $maximized_at'
+	# Given again while the window is still on its way back, F11 makes it
+	# fill the screen once more, and leaving then still ends maximized.
+	xdotool windowfocus --sync "$window" key --delay 30 F11 F11 F11
+	until_true $((20 * ${SLOWDOWN:-1})) full || fail "F11 three times in a row did not end in full screen ($(state))"
 	press F11 eval 'maximized && placed $maximized_at'
 	quits_cleanly ctrl q
 	;;

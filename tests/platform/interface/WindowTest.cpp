@@ -9,6 +9,7 @@
 #include "ThreadSleeps.h"
 #include "Watchdog.h"
 #include "KitMessages.h"
+#include "KitTesting.h"
 
 #include <Message.h>
 #include <View.h>
@@ -168,37 +169,86 @@ TEST(WindowTest, SizeLimitsAreInTheKitsUnits)
 	});
 }
 
-// On the way to full screen a window manager may report a state of its own
-// for a moment (openbox, from maximized, drops the maximized state before it
-// adds full screen): the window's resize to the screen's size meanwhile is
-// the full-screen one, not one to pull back within the size limits. Set here
-// by hand, as no window manager runs.
-TEST(WindowTest, APassingStateOnTheWayToFullScreenKeepsTheLimitsOff)
+// A window held to 400 x 400 at the most, made full screen, on a desktop
+// with no window manager: the states a window manager would report are set
+// by hand.
+struct FullScreenFixture
 {
-	RunWithApplication([] {
-		LayoutFixture layout("Passing");
+	LayoutFixture layout;
+	std::string id;
+
+	explicit FullScreenFixture(const char* title) : layout(title)
+	{
 		layout.window->Lock();
 		layout.window->SetSizeLimits(32, 400, 32, 400);
 		layout.window->Unlock();
 		layout.window->Show();
-		std::string id = WindowId("Passing");
-		ASSERT_FALSE(id.empty());
-		const std::string hints = "xprop -id " + id + " WM_NORMAL_HINTS | grep 'maximum size'";
-		ASSERT_TRUE(WaitFor([&] { return !FirstLine(hints).empty(); }));
-		layout.window->SetFullScreen(true);
-		ASSERT_TRUE(WaitFor([&] { return FirstLine(hints).empty(); })) << "the limits stayed on";
+		id = WindowId(title);
+	}
 
-		const std::string state = "xprop -id " + id + " -f _NET_WM_STATE 32a -set _NET_WM_STATE ";
-		ASSERT_EQ(std::system((state + "_NET_WM_STATE_ABOVE").c_str()), 0);
-		Xdo("windowsize " + id + " 1000 700");
-		ASSERT_EQ(std::system((state + "_NET_WM_STATE_FULLSCREEN").c_str()), 0);
-		EXPECT_TRUE(WaitFor([&] {
-			return layout.Locked<BRect>([&] { return layout.window->Bounds(); }) ==
-			       BRect(0, 0, 999, 699);
-		})) << "the window was held to its limits";
+	// Whether the desktop is told the window's largest size.
+	bool Limited() const
+	{
+		return !FirstLine("xprop -id " + id + " WM_NORMAL_HINTS | grep 'maximum size'").empty();
+	}
+
+	bool EntersFullScreen()
+	{
+		if (id.empty() || !WaitFor([&] { return Limited(); }))
+			return false;
+		layout.window->SetFullScreen(true);
+		return WaitFor([&] { return !Limited(); });
+	}
+
+	int Report(const std::string& state) const
+	{
+		return std::system(("xprop -id " + id + " -f _NET_WM_STATE 32a -set _NET_WM_STATE " + state)
+		                       .c_str());
+	}
+
+	bool HasBounds(BRect bounds)
+	{
+		return WaitFor([&] {
+			return layout.Locked<BRect>([&] { return layout.window->Bounds(); }) == bounds;
+		});
+	}
+};
+
+// On the way to full screen a window manager may report a state of its own
+// for a moment (openbox, from maximized, drops the maximized state before it
+// adds full screen): the window's resize to the screen's size meanwhile is
+// the full-screen one, not one to pull back within the size limits.
+TEST(WindowTest, APassingStateOnTheWayToFullScreenKeepsTheLimitsOff)
+{
+	RunWithApplication([] {
+		FullScreenFixture full("Passing");
+		ASSERT_TRUE(full.EntersFullScreen()) << "the limits stayed on";
+		ASSERT_EQ(full.Report("_NET_WM_STATE_ABOVE"), 0);
+		Xdo("windowsize " + full.id + " 1000 700");
+		ASSERT_EQ(full.Report("_NET_WM_STATE_FULLSCREEN"), 0);
+		EXPECT_TRUE(full.HasBounds(BRect(0, 0, 999, 699))) << "the window was held to its limits";
 		std::this_thread::sleep_for(std::chrono::milliseconds(500));
-		EXPECT_EQ(FirstLine("xdotool getwindowgeometry " + id + " | grep Geometry"),
+		EXPECT_EQ(FirstLine("xdotool getwindowgeometry " + full.id + " | grep Geometry"),
 		          "  Geometry: 1000x700");
+	});
+}
+
+// Back from full screen, a busy window manager may still report full screen
+// when the window already has its own size again (Qt reads the state one
+// request behind): the limits come back once the state says normal.
+TEST(WindowTest, TheLimitsComeBackWhenALateStateSaysFullScreenIsOver)
+{
+	RunWithApplication([] {
+		FullScreenFixture full("Late");
+		ASSERT_TRUE(full.EntersFullScreen()) << "the limits stayed on";
+		full.layout.window->SetFullScreen(false);
+		// Asked of the GUI thread, this comes after the request to leave.
+		BPrivate::native_popup_open();
+		ASSERT_EQ(full.Report("_NET_WM_STATE_FULLSCREEN"), 0);
+		Xdo("windowsize " + full.id + " 300 200");
+		ASSERT_TRUE(full.HasBounds(BRect(0, 0, 299, 199)));
+		ASSERT_EQ(std::system(("xprop -id " + full.id + " -remove _NET_WM_STATE").c_str()), 0);
+		EXPECT_TRUE(WaitFor([&] { return full.Limited(); })) << "the limits stayed lifted";
 	});
 }
 
