@@ -148,17 +148,19 @@ differing()
 
 # stop_on N FILE: a click on the shell without moving stops it; once the
 # scene stays as it is, its picture on output N goes into the file. A click
-# lost on a loaded machine is clicked again.
+# lost on a loaded machine (the first one onto an output the pointer has just
+# come to, often) is clicked again soon: one more on a still shell keeps it
+# still.
 stop_on()
 {
 	local x y w h try
-	for ((try = 0; try < 3; try++)); do
+	for ((try = 0; try < 6; try++)); do
 		view_place
 		on_x xdotool mousemove $(on_output "$1" $((x + w / 2)) $((y + h / 2))) click 1
 		pointer_away
-		until_true "$wait_s" still "$1" "$2" && return 0
+		until_true $((5 * ${SLOWDOWN:-1})) still "$1" "$2" && return 0
 	done
-	fail "the view shows no still shell after three clicks at its centre"
+	fail "the view shows no still shell after six clicks at its centre"
 }
 
 still()
